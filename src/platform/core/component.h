@@ -1,0 +1,99 @@
+#pragma once
+// Components live on game objects. Behaviours are the components the frame
+// loop calls.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& objectName() const;
+  bool CompareTag(std::string_view tag) const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  // The hooks, in the order the engine calls them over a behaviour's life.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  bool enabled() const { return enabled_; }
+  /// Switching a behaviour off calls OnDisable; its routines keep running.
+  void SetEnabled(bool on);
+  /// Enabled, awoken, and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return live_; }
+  bool started() const { return started_; }
+
+  /// Runs `routine` at once until its first wait. Fails (logged, empty handle)
+  /// when this behaviour's object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  /// Calls `fn` after `delay` seconds of game time.
+  void Invoke(const std::string& name, float delay, std::function<void()> fn);
+  /// Calls `fn` after `delay` and then every `period` seconds of game time.
+  void InvokeRepeating(const std::string& name, float delay, float period,
+                       std::function<void()> fn);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking() const;
+
+ private:
+  friend class Engine;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;
+  bool destroyed_ = false;
+  std::size_t engineIndex_ = 0;
+};
+
+}  // namespace platform

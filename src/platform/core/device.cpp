@@ -1,0 +1,54 @@
+#include "platform/core/device.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+std::optional<int>& MemoryOverride() {
+  static std::optional<int> value;
+  return value;
+}
+
+int ReadMachineMemoryMB() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string line;
+  while (std::getline(meminfo, line)) {
+    if (line.rfind("MemTotal:", 0) != 0) continue;
+    std::istringstream in(line.substr(9));
+    long long kb = 0;
+    in >> kb;
+    return static_cast<int>(kb / 1024);
+  }
+  return 4096;  // a mid-range phone, when the machine won't say
+}
+
+int& QualityLevel() {
+  static int level = 2;
+  return level;
+}
+}  // namespace
+
+int Device::SystemMemoryMB() {
+  if (MemoryOverride()) return *MemoryOverride();
+  static const int machine = ReadMachineMemoryMB();
+  return machine;
+}
+
+void Device::OverrideMemoryMB(std::optional<int> megabytes) { MemoryOverride() = megabytes; }
+
+const std::vector<std::string>& QualitySettings::names() {
+  static const std::vector<std::string> kNames = {"Low", "Medium", "High", "Ultra"};
+  return kNames;
+}
+
+int QualitySettings::GetQualityLevel() { return QualityLevel(); }
+
+void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) {
+  QualityLevel() = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
+}
+
+void QualitySettings::Reset() { QualityLevel() = 2; }
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Facts about the device the game runs on, and the quality levels.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Device {
+ public:
+  /// Total system memory in megabytes: the override when set, else the machine's.
+  static int SystemMemoryMB();
+  static void OverrideMemoryMB(std::optional<int> megabytes);
+  static inline bool networkReachable = true;
+  static bool IsNetworkReachable() { return networkReachable; }
+
+  enum SleepTimeout { NeverSleep = -1, SystemSetting = -2 };
+  /// Screen sleep: NeverSleep keeps the screen on while driving.
+  static inline int sleepTimeout = SystemSetting;
+};
+
+class QualitySettings {
+ public:
+  static const std::vector<std::string>& names();
+  static int GetQualityLevel();
+  /// Out-of-range levels are clamped to the nearest one.
+  static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+  static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#pragma once
+// The frame loop and the owner of every scene, object, routine and scheduled
+// call. One frame:
+//   advance time; latch input edges; systems' FrameStart
+//   Start() for behaviours that have not started
+//   fixed steps of 0.02 s game time: FixedUpdate, then systems' FixedStep (physics, contacts)
+//   Update(); systems' AfterUpdate
+//   scheduled calls that are due, then routines whose wait is over
+//   systems' AfterRoutines (tweens)
+//   LateUpdate(); systems' AfterLateUpdate (animators, sound, cameras)
+//   end of frame: delayed and queued destruction, scene switches; systems' EndOfFrame
+// Every list the loop walks tolerates additions and removals during the walk.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+/// A service the loop calls at fixed points of the frame (physics, tweens,
+/// animation, sound). Created on first use by Engine::GetSystem and dropped by Reset.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FrameStart() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void AfterUpdate() {}
+  virtual void AfterRoutines() {}
+  virtual void AfterLateUpdate() {}
+  virtual void EndOfFrame() {}
+  /// Called before a scene's objects are destroyed.
+  virtual void SceneUnloading(Scene& /*scene*/) {}
+  /// Lower runs first within a phase.
+  virtual int order() const { return 0; }
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+  /// Destroys everything (the surviving objects too) and starts over with one
+  /// empty scene, fresh time and no systems.
+  static void Reset();
+
+  /// Runs one frame of `dt` seconds of unscaled time.
+  void Step(float dt);
+  void StepFrames(int frames, float dt);
+  /// Steps whole frames of `dt` until at least `seconds` of unscaled time have passed.
+  void StepFor(double seconds, float dt);
+
+  template <class T>
+  T& GetSystem() {
+    auto key = std::type_index(typeid(T));
+    auto it = systemIndex_.find(key);
+    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    auto system = std::make_unique<T>();
+    T& ref = *system;
+    AddSystem(key, std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  /// While a build is open, new components wait to wake until it closes, so a
+  /// builder can set their fields first (scene builders, Instantiate).
+  void BeginBuild();
+  void EndBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  /// Calls OnApplicationPause on every live behaviour and the pause listeners.
+  void NotifyPause(bool paused);
+  /// Calls OnApplicationQuit on every live behaviour and the quit listeners.
+  void NotifyQuit();
+
+  /// Every live behaviour, in creation order (for contacts and tools).
+  std::vector<Behaviour*> LiveBehaviours() const;
+  std::size_t runningRoutineCount() const;
+
+  // ---- used by the object model; not for game code ----
+  GameObject* CreateObject(std::string name, Transform* parent);
+  void Attach(GameObject& owner, Component& component);
+  void QueueDestroy(Object* target, float delay);
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void MarkPersistent(GameObject& object);
+  void SetActive(GameObject& object, bool active);
+  void SetEnabled(Behaviour& behaviour, bool on);
+  void Reparent(Transform& child, Transform* parent);
+  RoutineHandle StartRoutine(Behaviour& host, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutines(Behaviour& host);
+  void Schedule(Behaviour& host, const std::string& name, float delay, float period,
+                bool repeating, std::function<void()> fn);
+  void CancelScheduled(Behaviour& host, const std::string* name);
+  bool IsScheduled(const Behaviour& host, const std::string* name) const;
+  void RequestLoad(int buildIndex, LoadSceneMode mode);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex, LoadSceneMode mode);
+  void RequestUnload(Scene& scene);
+  Scene& activeScene() { return *active_; }
+  bool SetActiveScene(Scene& scene);
+  const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+  Scene& persistentScene() { return *persistent_; }
+
+  /// Runs a hook and keeps an error inside it from escaping the frame.
+  template <class F>
+  static void Guard(const char* hook, const Component& where, F&& fn);
+
+ private:
+  Engine();
+  ~Engine();
+  struct ScheduledCall;
+  struct DelayedDestroy;
+  struct PendingLoad;
+
+  void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+  void ForSystems(const std::function<void(EngineSystem&)>& fn);
+  void RefreshHierarchy(GameObject& object, bool parentActive);
+  void RefreshBehaviour(Behaviour& b);
+  void Wake(Behaviour& b);
+  void CallPhase(void (Behaviour::*hook)(), const char* name, bool requireStarted);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunScheduledCalls();
+  void RunRoutines();
+  void ResumeTask(RoutineTask& task);
+  void FinishTask(RoutineTask& task);
+  void EndOfFrame();
+  void ProcessLoads();
+  void PerformLoad(int buildIndex, LoadSceneMode mode);
+  void UnloadNow(Scene& scene);
+  void DestroyTree(GameObject& object);
+  void ReleaseObject(GameObject& object);
+  void MoveToScene(GameObject& object, Scene& scene);
+  void Compact();
+  Scene& CreationScene();
+  Scene& NewScene(const std::string& name, int buildIndex);
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  Scene* active_ = nullptr;
+  Scene* buildTarget_ = nullptr;
+  int nextSceneHandle_ = 1;
+
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  bool behavioursDirty_ = false;
+  std::vector<Component*> pendingWake_;
+  int buildDepth_ = 0;
+
+  std::vector<std::unique_ptr<RoutineTask>> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<ScheduledCall>> calls_;
+  std::vector<std::unique_ptr<DelayedDestroy>> destroyQueue_;
+  std::vector<std::unique_ptr<PendingLoad>> loads_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Scene>> retiredScenes_;
+
+  std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  double fixedAccumulator_ = 0.0;
+  bool resetting_ = false;
+};
+
+std::string DescribeComponent(const Component& c);
+
+template <class F>
+void Engine::Guard(const char* hook, const Component& where, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of " + DescribeComponent(where) + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(hook) + " of " + DescribeComponent(where) + " failed");
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Everything of the engine core a game component needs.
+#include "platform/core/application.h"
+#include "platform/core/component.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/format.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/random.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"

@@ -1,0 +1,165 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace platform {
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+               glm::scale(Mat4(1.0f), localScale);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
+  SetPosition(world);
+  SetRotation(rot);
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+Vec3 Transform::TransformVector(const Vec3& local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 0.0f));
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (glm::length(dir) < 1e-6f) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
+  Quat delta = Euler(eulerDegrees);
+  if (space == Space::Self) {
+    localRotation = glm::normalize(localRotation * delta);
+  } else {
+    SetRotation(delta * rotation());
+  }
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat q = AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* p = newParent; p; p = p->parent_) {
+    if (p == this) {
+      Log::Error("\"" + gameObject().name + "\" can't become a child of its own descendant");
+      return;
+    }
+  }
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  Engine::Get().Reparent(*this, newParent);
+  if (!worldPositionStays) return;
+  SetPosition(worldPos);
+  SetRotation(worldRot);
+  Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+  }
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    auto roots = gameObject().scene()->GetRootGameObjects();
+    auto it = std::find(roots.begin(), roots.end(), &gameObject());
+    return static_cast<int>(it - roots.begin());
+  }
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view tail = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+  for (Transform* child : children_) {
+    if (child->gameObject().name != head) continue;
+    if (tail.empty()) return child;
+    if (Transform* found = child->Find(tail)) return found;
+  }
+  return nullptr;
+}
+
+void Transform::DetachChildren() {
+  std::vector<Transform*> kids = children_;
+  for (Transform* child : kids) child->SetParent(nullptr, true);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Position, rotation and scale, relative to a parent; the ordered children.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Transform : public Component {
+ public:
+  enum class Space { World, Self };
+
+  Vec3 localPosition{0.0f};
+  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale{1.0f};
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  void SetPositionAndRotation(const Vec3& world, const Quat& rotation);
+  Vec3 eulerAngles() const { return ToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+  Vec3 localEulerAngles() const { return ToEuler(localRotation); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Euler(degrees); }
+  /// World scale, ignoring any skew a rotated parent would add.
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+  void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const;
+  Vec3 TransformVector(const Vec3& local) const;
+
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+  void LookAt(const Transform& target, const Vec3& worldUp = kUp) {
+    LookAt(target.position(), worldUp);
+  }
+  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void Translate(const Vec3& delta, Space space = Space::Self);
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with `worldPositionStays` the world pose is kept, otherwise the local one.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform& root();
+  bool IsChildOf(const Transform& other) const;
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  /// Finds a descendant by a path of names ("Panel/Button"), inactive ones included.
+  Transform* Find(std::string_view path) const;
+  void DetachChildren();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace platform
