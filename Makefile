@@ -24,11 +24,15 @@ build-asan: deps
 play: build-release
 	./build/release/kerbside $(ARGS)
 
+# The window tests need a display: every test runs under one virtual X server
+# (Xvfb with Mesa's software renderer) unless a display is already there.
+XRUN := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
+
 test-debug: build-debug
-	ctest --preset debug
+	$(XRUN) ctest --preset debug
 
 test-asan: build-asan
-	ctest --preset asan
+	$(XRUN) ctest --preset asan
 
 test: test-debug test-asan
 

@@ -1,3 +1,3 @@
 #include "app/main_entry.h"
 
-int main(int argc, char** argv) { return kerbside::app::Main(argc, argv); }
+int main(int argc, char** argv) { return game::app::Main(argc, argv); }

@@ -1,0 +1,387 @@
+#include "career/level_controller.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "career/bus.h"
+#include "career/game_controller.h"
+#include "career/passenger.h"
+#include "platform/present/camera_blender.h"
+#include "platform/present/minimap_camera.h"
+#include "platform/present/minimap_renderer.h"
+#include "platform/present/minimap_route.h"
+#include "platform/services/prefs_store.h"
+#include "platform/traffic/traffic_system.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_registry.h"
+#include "shell/prefs_keys.h"
+#include "vehicle/light_controller.h"
+#include "vehicle/vehicle_camera_config.h"
+#include "world/skybox_changer.h"
+
+namespace game {
+namespace {
+
+using platform::Log;
+using platform::Ref;
+using platform::Transform;
+
+void Show(const Ref<platform::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+template <class T>
+T* At(const std::vector<Ref<T>>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
+}
+
+void MoveTo(platform::GameObject& object, const Transform& pose) {
+  object.transform().SetPositionAndRotation(pose.position(), pose.rotation());
+}
+
+/// The length of the UTF-8 sequence that starts with `lead`, so the typewriter
+/// never shows half a character.
+std::size_t CharLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void LevelController::Awake() {
+  if (!Instance) Instance = this;
+}
+
+void LevelController::Start() { StartRoutine(StartUpSequence()); }
+
+platform::Routine LevelController::StartUpSequence() {
+  if (Test) {
+    CurrentLevel = lvlTest;
+    platform::PrefsStore::SetInt(prefs_keys::kMode, 1);
+  } else {
+    CurrentLevel = platform::PrefsStore::GetInt(prefs_keys::kCurrentLevel) - 1;
+  }
+  Pickupnum = 0;
+  afterDropPlacement = 0;
+  platform::Time::timeScale = 1.0f;
+
+  // The missions may still be filled in by the scene, so the search polls for
+  // a few seconds; even a mission there at once is taken up a frame later.
+  double waited = 0.0;
+  while (!_activeMission) {
+    if (waited + platform::kTimeEpsilon >= kMissionSearchSeconds) {
+      Log::Error("Failed to initialize the active mission within the time limit.");
+      co_return;
+    }
+    for (const PassengerLevelData& mission : missions) {
+      if (mission.levelNo == CurrentLevel) {
+        _activeMission = mission;
+        break;
+      }
+    }
+    waited += platform::Time::deltaTime;
+    co_await platform::NextFrame{};
+  }
+
+  LoadCast();
+  SpawnBus();
+  HandOverToGameController();
+  ApplyLevelWeather();
+}
+
+void LevelController::LoadCast() {
+  if (!_activeMission) {
+    Log::Error("_activeMission is null");
+    return;
+  }
+  // The bus is released from a stop only by the cast's reports, so a mission
+  // without a cast could never get past its first stop.
+  if (_activeMission->MissionPassengers.empty()) {
+    Log::Error("_activeMission.MissionPassengers is null");
+    return;
+  }
+  passengers = _activeMission->MissionPassengers;
+  Log::Info("Mission passengers loaded successfully");
+}
+
+void LevelController::SpawnBus() {
+  Transform* pose = _activeMission->busPosition.get();
+  if (!pose) {
+    Log::Error("Bus position is not set for the active mission!");
+    return;
+  }
+  if (!Player) {
+    int selected = platform::PrefsStore::GetInt(prefs_keys::kSelectedBus);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= Buses.size()) {
+      Log::Error("Selected bus index " + std::to_string(selected) + " is out of range");
+      return;
+    }
+    const platform::Template& bus = Buses[static_cast<std::size_t>(selected)];
+    if (!bus) {
+      Log::Info("Failed to instantiate the player vehicle!");
+      return;
+    }
+    Player = platform::Instantiate(bus, pose->position(), pose->rotation());
+  }
+  GameController::playerRef = Player;
+  Player->SetActive(true);
+}
+
+void LevelController::HandOverToGameController() {
+  if (!GameController::instance) return;
+  GameController& controller = *GameController::instance;
+  if (Player) controller.playerVehicle = Player->GetComponent<platform::VehicleController>();
+  controller.playerCamera = platform::VehicleRegistry::activePlayerCamera;
+}
+
+void LevelController::ApplyLevelWeather() {
+  if (CurrentLevel == kNightRainLevel) {
+    if (SkyboxChanger::instance) {
+      SkyboxChanger::instance->setNightMode();
+      SkyboxChanger::instance->startRain();
+    }
+    if (Player) {
+      if (auto* lights = Player->GetComponent<LightController>()) lights->frontLightsToggle();
+    }
+  } else if (CurrentLevel == kEveningLevel) {
+    if (SkyboxChanger::instance) SkyboxChanger::instance->setEveningMode();
+  }
+}
+
+void LevelController::showcutscene() {
+  if (platform::GameObject* cutscene = At(startingCutscenes, CurrentLevel)) {
+    cutscene->SetActive(true);
+    return;
+  }
+  ShowInstruction();
+}
+
+void LevelController::ShowInstruction() {
+  if (platform::GameObject* cutscene = At(startingCutscenes, CurrentLevel)) {
+    cutscene->SetActive(false);
+  }
+  if (!_activeMission || _activeMission->instruction.empty()) {
+    Log::Warning("Active mission or instruction is not set!");
+    return;
+  }
+  GameController* controller = GameController::instance.get();
+  if (!controller || !controller->instructionPanel || !controller->instructionText) {
+    Log::Info("Instruction panel or text is not assigned!");
+    return;
+  }
+  if (typewriter_) StopRoutine(typewriter_);
+  typewriter_ = StartRoutine(TypeInstruction(_activeMission->instruction));
+}
+
+platform::Routine LevelController::TypeInstruction(std::string instruction) {
+  GameController& controller = *GameController::instance;
+  controller.instructionPanel->SetActive(true);
+  controller.instructionText->text.clear();
+  for (std::size_t i = 0; i < instruction.size();) {
+    std::size_t length = CharLength(static_cast<unsigned char>(instruction[i]));
+    // The panel may be closed, or the scene torn down, while the text types.
+    if (!GameController::instance || !GameController::instance->instructionText) co_return;
+    GameController::instance->instructionText->text += instruction.substr(i, length);
+    i += length;
+    co_await platform::Wait{kTypewriterCharSeconds};
+  }
+}
+
+void LevelController::SkipInstruction() {
+  if (typewriter_) {
+    StopRoutine(typewriter_);
+    typewriter_ = {};
+  }
+  GameController* controller = GameController::instance.get();
+  if (!controller) return;
+  Show(controller->instructionPanel, false);
+  // A level starts once: a second tap would arm the stops one ahead. A level that
+  // ran out of time while its instruction was up stays on its panel.
+  if (levelStarted_ || controller->isLevelOver()) return;
+  levelStarted_ = true;
+  Show(controller->gamePlayPanel, true);
+  StartLevel();
+  if (controller->camBrain) {
+    controller->camBrain->SetDefaultBlend(platform::CameraBlender::BlendStyle::EaseIn,
+                                          kCameraBlendSeconds);
+  }
+}
+
+void LevelController::StartLevel() {
+  if (!_activeMission) return;
+  const PassengerLevelData& mission = *_activeMission;
+  Transform* bus = Player ? &Player->transform() : nullptr;
+  if (Player) {
+    if (auto* config = Player->GetComponent<VehicleCameraConfig>()) config->SetEnabled(true);
+  }
+  if (platform::TrafficSystem::instance) platform::TrafficSystem::instance->StartTraffic();
+
+  if (IsPickFirst(CurrentLevel)) {
+    if (Route) Route->SetStart(bus);
+    SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+    PlaceStopVolumes();
+    PlacePassengersForPickup();
+    Show(DropOffTrigger, false);
+  } else if (IsDropFirst(CurrentLevel)) {
+    if (Route) Route->SetStart(bus);
+    SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+    PlaceStopVolumes();
+    PlacePassengersAfterDrop();
+    Show(PickUpTrigger, false);
+    if (CurrentLevel == kRainLevel && SkyboxChanger::instance) SkyboxChanger::instance->startRain();
+  }
+
+  if (Route) Route->gameObject().SetActive(true);
+  if (Minimap) {
+    if (Player) Minimap->SetCamera(Player->GetComponentInChildren<platform::MinimapCamera>(true));
+    Minimap->gameObject().SetActive(true);
+  }
+}
+
+void LevelController::SetRouteDestination(const std::vector<Ref<Transform>>& poses, int index) {
+  if (!Route) return;
+  if (Transform* destination = At(poses, index)) Route->SetDestination(destination);
+}
+
+void LevelController::PlaceStopVolumes() {
+  if (!_activeMission) return;
+  const PassengerLevelData& mission = *_activeMission;
+  if (mission.numOfPicks - 1 >= Pickupnum && PickUpTrigger) {
+    if (Transform* pose = At(mission.pickTriggerPosition, Pickupnum)) {
+      MoveTo(*PickUpTrigger, *pose);
+      PickUpTrigger->SetActive(true);
+    } else {
+      Log::Error("Pickup stop " + std::to_string(Pickupnum) + " has no position");
+    }
+  }
+  if (mission.numOfDrops - 1 >= afterDropPlacement && DropOffTrigger) {
+    if (Transform* pose = At(mission.dropTriggerPosition, afterDropPlacement)) {
+      MoveTo(*DropOffTrigger, *pose);
+      DropOffTrigger->SetActive(true);
+    } else {
+      Log::Error("Drop-off stop " + std::to_string(afterDropPlacement) + " has no position");
+    }
+  }
+}
+
+void LevelController::PlacePassengersForPickup() {
+  const PassengerLevelData& mission = *_activeMission;
+  const auto& stops = mission.pickUpPositions;
+  if (stops.empty() || static_cast<int>(stops.size()) > mission.numOfPicks || Pickupnum < 0 ||
+      static_cast<std::size_t>(Pickupnum) >= stops.size()) {
+    Log::Error("No passengers involved in this mission.");
+  } else {
+    const auto& points = stops[static_cast<std::size_t>(Pickupnum)].pickUpPoints;
+    for (std::size_t i = 0; i < passengers.size(); ++i) {
+      Passenger* passenger = passengers[i].get();
+      if (!passenger) continue;
+      if (Transform* point = At(points, static_cast<int>(i))) {
+        MoveTo(passenger->gameObject(), *point);
+      } else {
+        Log::Error("Pickup stop " + std::to_string(Pickupnum) + " has no place for passenger " +
+                   std::to_string(i));
+      }
+    }
+    for (const auto& passenger : passengers) {
+      if (passenger) passenger->gameObject().SetActive(true);
+    }
+  }
+  ++Pickupnum;
+}
+
+void LevelController::PlacePassengersAfterDrop() {
+  if (!_activeMission) return;
+  const PassengerLevelData& mission = *_activeMission;
+  Bus* bus = Player ? Player->GetComponent<Bus>() : nullptr;
+  if (mission.dropAtMultipleStops && Player) {
+    for (const auto& passenger : passengers) {
+      if (passenger) passenger->transform().SetParent(&Player->transform());
+    }
+  }
+  if (mission.numOfDrops - 1 >= afterDropPlacement) {
+    for (std::size_t i = 0; i < passengers.size(); ++i) {
+      Passenger* passenger = passengers[i].get();
+      if (!passenger) continue;
+      Transform* seat = bus ? At(bus->InsideBusPositions, static_cast<int>(i)) : nullptr;
+      if (seat) {
+        MoveTo(passenger->gameObject(), *seat);
+      } else {
+        Log::Error("The bus has no seat for passenger " + std::to_string(i));
+      }
+    }
+  } else {
+    Log::Error("No passengers placed after dropping in this mission");
+  }
+  ++afterDropPlacement;
+}
+
+void LevelController::SetPickingUp() {
+  for (const auto& passenger : _activeMission->MissionPassengers) {
+    if (passenger) passenger->transform().SetParent(nullptr);
+  }
+  PlaceStopVolumes();
+  PlacePassengersForPickup();
+}
+
+void LevelController::LevelSpecificDataForPassengers() {
+  if (!_activeMission) return;
+  const PassengerLevelData& mission = *_activeMission;
+  const bool picksDone = Pickupnum > mission.numOfPicks - 1;
+  const bool dropsDone = afterDropPlacement > mission.numOfDrops - 1;
+  if (IsPickFirst(CurrentLevel)) {
+    if (picksDone) {
+      if (dropsDone) {
+        Finish("Mission of picking passengers first is completed here.");
+        return;
+      }
+      SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+      PlaceStopVolumes();
+      PlacePassengersAfterDrop();
+      Show(PickUpTrigger, false);
+    } else {
+      SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+      SetPickingUp();
+      Show(DropOffTrigger, false);
+    }
+  } else if (IsDropFirst(CurrentLevel)) {
+    if (dropsDone) {
+      if (picksDone) {
+        Finish("Mission of dropping passengers first is completed here.");
+        return;
+      }
+      SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+      SetPickingUp();
+      Show(DropOffTrigger, false);
+    } else {
+      SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+      PlaceStopVolumes();
+      PlacePassengersAfterDrop();
+      Show(PickUpTrigger, false);
+    }
+  }
+}
+
+void LevelController::Finish(const char* message) {
+  if (GameController* controller = GameController::instance.get()) {
+    Show(controller->coinsSpread, false);
+    Show(controller->confetti, true);
+    controller->callLevelClear();
+  }
+  Log::Info(message);
+}
+
+void LevelController::ShowCoins() { StartRoutine(CoinBurst()); }
+
+platform::Routine LevelController::CoinBurst() {
+  co_await platform::Wait{kCoinsDelay};
+  if (GameController::instance) Show(GameController::instance->coinsSpread, true);
+  co_await platform::Wait{kCoinsSeconds};
+  if (GameController::instance) Show(GameController::instance->coinsSpread, false);
+}
+
+}  // namespace game

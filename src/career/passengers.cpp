@@ -1,0 +1,134 @@
+#include "career/passengers.h"
+
+#include <cstddef>
+
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMinTurn = 1e-6f;
+
+/// True when `direction` (made horizontal) is long enough to look along.
+bool Horizontal(platform::Vec3 direction, platform::Vec3& out) {
+  direction.y = 0.0f;
+  if (glm::length(direction) <= kMinTurn) return false;
+  out = glm::normalize(direction);
+  return true;
+}
+
+}  // namespace
+
+void Passengers::Awake() {
+  instance = this;
+  _animator = GetComponentInChildren<platform::Animator>();
+  // The limbs stay triggers while the figure walks, so they neither collide nor block rays.
+  for (platform::Collider* part : GetComponentsInChildren<platform::Collider>()) {
+    if (&part->gameObject() == &gameObject()) continue;
+    part->isTrigger = true;
+    ragdolParts.emplace_back(part);
+  }
+  SetWalking(true);
+  // The walk animation is on from here, so the figure counts as walking: a
+  // figure blocked from its first frame must still switch the animation off.
+  idle = false;
+}
+
+// A figure that has gone limp stays where it fell: its root no longer walks the loop.
+void Passengers::Update() {
+  if (isRagdoll) return;
+  if (targetWaypoints.empty()) return;
+  if (currentWaypointIndex < 0 ||
+      currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) {
+    return;
+  }
+  if (VehicleInSight()) {
+    StopMovement();
+    return;
+  }
+  Walk();
+}
+
+bool Passengers::VehicleInSight() const {
+  const platform::Transform& self = transform();
+  const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  platform::RaycastHit hit;
+  if (!platform::Physics::Raycast(eye, self.forward(), kSightDistance,
+                                  platform::LayerMask::kDefaultRaycastLayers, &hit) ||
+      !hit.collider) {
+    return false;
+  }
+  const platform::GameObject& seen = hit.collider->gameObject();
+  return seen.CompareTag("Player") || seen.CompareTag("TrafficCar");
+}
+
+void Passengers::StopMovement() {
+  if (!idle) {
+    SetWalking(false);
+    idle = true;
+  }
+  platform::Log::Info("Player in sight. Stopping movement.");
+}
+
+void Passengers::Walk() {
+  if (idle) {
+    SetWalking(true);
+    idle = false;
+  }
+  const auto index = static_cast<std::size_t>(currentWaypointIndex);
+  const platform::Transform* waypoint = targetWaypoints[index].get();
+  if (!waypoint) return;
+
+  platform::Transform& self = transform();
+  const platform::Vec3 goal = waypoint->position();
+  const platform::Vec3 position =
+      platform::MoveTowards(self.position(), goal, movementSpeed * platform::Time::deltaTime);
+  self.SetPosition(position);
+
+  platform::Vec3 heading;
+  if (Horizontal(goal - position, heading)) {
+    self.SetRotation(platform::Slerp(self.rotation(),
+                                     platform::LookRotation(heading, platform::kUp),
+                                     platform::Time::deltaTime * rotationSpeed));
+  }
+
+  if (glm::distance(position, goal) >= kArrivalDistance) return;
+  ++currentWaypointIndex;
+  if (currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) currentWaypointIndex = 0;
+  const platform::Transform* next =
+      targetWaypoints[static_cast<std::size_t>(currentWaypointIndex)].get();
+  if (next && Horizontal(next->position() - position, heading)) {
+    self.SetRotation(platform::LookRotation(heading, platform::kUp));
+  }
+}
+
+void Passengers::TurnOnRagdoll() {
+  if (isRagdoll) return;
+  StopMovement();
+  isRagdoll = true;
+  if (auto* body = GetComponent<platform::Rigidbody>()) {
+    body->useGravity = false;
+    body->SetVelocity(platform::Vec3{0.0f});
+  }
+  if (auto* box = GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+  if (_animator) _animator->SetEnabled(false);
+  // Limb bodies are kinematic while the figure walks (a trigger on a free body
+  // would drop through the road); releasing them is what lets the limbs fall.
+  // A limb without a body of its own rides on the figure's body, which stays as it is.
+  for (const platform::Ref<platform::Collider>& part : ragdolParts) {
+    if (!part) continue;
+    part->isTrigger = false;
+    platform::Rigidbody* limb = part->attachedRigidbody();
+    if (!limb) continue;
+    if (&limb->gameObject() != &gameObject()) limb->isKinematic = false;
+    limb->SetVelocity(platform::Vec3{0.0f});
+  }
+}
+
+void Passengers::SetWalking(bool walking) {
+  if (_animator) _animator->SetBool(kWalkingParameter, walking);
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "platform/present/camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+std::vector<Ref<Camera>>& Camera::Registry() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+
+void Camera::OnEnable() {
+  auto& cameras = Registry();
+  std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+  if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  auto& cameras = Registry();
+  std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+  std::vector<Camera*> live;
+  for (const auto& c : cameras) {
+    if (c->isActiveAndEnabled()) live.push_back(c.get());
+  }
+  std::stable_sort(live.begin(), live.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return live;
+}
+
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  for (const auto& c : Registry()) {
+    Camera* cam = c.get();
+    if (!cam || !cam->isActiveAndEnabled()) continue;
+    if (cam->CompareTag("MainCamera")) return cam;
+    if (!first) first = cam;
+  }
+  return first;
+}
+
+bool Camera::DrawsLayer(int layer) const {
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u;
+}
+
+float Camera::Aspect(float screenWidth, float screenHeight) const {
+  float w = targetTexture ? static_cast<float>(targetTexture->width) : screenWidth * rect.width;
+  float h = targetTexture ? static_cast<float>(targetTexture->height) : screenHeight * rect.height;
+  return h > 0.0f ? w / h : 1.0f;
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+  if (orthographic) {
+    float h = orthographicSize;
+    float w = h * aspect;
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  Vec3 eye = t.position();
+  return glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world, float aspect) const {
+  Vec4 view = worldToCameraMatrix() * Vec4(world, 1.0f);
+  Vec4 clip = projectionMatrix(aspect) * view;
+  if (clip.w == 0.0f) return Vec3{0.5f, 0.5f, -view.z};
+  Vec3 ndc = Vec3(clip) / clip.w;
+  return Vec3{ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z};
+}
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/sdl/frame_renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/present/camera.h"
+#include "platform/present/feedback_player.h"
+#include "platform/present/rain_drop_effect.h"
+#include "platform/present/render_settings.h"
+#include "platform/sdl/driving_controls.h"
+#include "platform/sdl/gl_context.h"
+
+namespace platform::sdl {
+
+std::unique_ptr<FrameRenderer> FrameRenderer::Create(const GlContext& context, std::string* error) {
+  std::unique_ptr<FrameRenderer> r(new FrameRenderer());
+  r->resources_ = std::make_unique<GpuResources>();
+  if (!r->scene_.Init(context.shaderHeader(), r->resources_.get(), &r->fonts_, error)) return nullptr;
+  if (!r->painter_.Init(context.shaderHeader(), r->resources_->white(), &r->fonts_, error)) {
+    if (error) *error = "ui " + *error;
+    return nullptr;
+  }
+  return r;
+}
+
+FrameRenderer::~FrameRenderer() {
+  if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
+  if (offscreenColor_) glDeleteRenderbuffers(1, &offscreenColor_);
+  if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
+}
+
+void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingControls* controls) {
+  if (width <= 0 || height <= 0) return;
+  resources_->BeginFrame();
+  scene_.Gather();
+  std::vector<Camera*> cameras = Camera::allCameras();
+  scene_.RenderShadows(Camera::main());
+
+  // Pictures other cameras show (minimap, rear view) first, so this frame's UI shows them fresh.
+  for (Camera* cam : cameras) {
+    if (!cam->targetTexture) continue;
+    RenderTarget* target = resources_->Target(cam->targetTexture);
+    if (!target) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    const ViewportRect& v = cam->rect;
+    scene_.DrawCamera(*cam, static_cast<int>(v.x * target->width), static_cast<int>(v.y * target->height),
+                      static_cast<int>(v.width * target->width), static_cast<int>(v.height * target->height));
+    cam->targetTexture->lastRenderedFrame = Time::frameCount;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  Color sky = RenderSettings::SkyColor();
+  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* cam : cameras) {
+    if (cam->targetTexture) continue;
+    const ViewportRect& v = cam->rect;
+    int x = static_cast<int>(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width));
+    int y = static_cast<int>(std::clamp(v.y, 0.0f, 1.0f) * static_cast<float>(height));
+    int w = static_cast<int>(std::clamp(v.width, 0.0f, 1.0f - std::clamp(v.x, 0.0f, 1.0f)) *
+                             static_cast<float>(width));
+    int h = static_cast<int>(std::clamp(v.height, 0.0f, 1.0f - std::clamp(v.y, 0.0f, 1.0f)) *
+                             static_cast<float>(height));
+    scene_.DrawCamera(*cam, x, y, w, h);
+  }
+
+  glViewport(0, 0, width, height);
+  painter_.Begin(width, height);
+  DrawScreenEffects(width, height);
+  Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  if (controls) controls->Draw(painter_, screen);
+  ui_.Draw(painter_, *resources_, screen);
+  painter_.End();
+}
+
+void FrameRenderer::DrawScreenEffects(int width, int height) {
+  auto h = static_cast<float>(height);
+  for (const Ref<RainDropEffect>& ref : scene_.rainDrops()) {
+    RainDropEffect* rain = ref.get();
+    if (!rain) continue;
+    float level = std::clamp(rain->intensity, 0.0f, 1.0f);
+    for (const RainDropEffect::Drop& d : rain->drops()) {
+      float life = d.lifetime > 0.0f ? d.age / d.lifetime : 1.0f;
+      float a = std::clamp(d.age / 0.12f, 0.0f, 1.0f) * (1.0f - glm::smoothstep(0.7f, 1.0f, life)) *
+                (0.5f + 0.5f * level);
+      if (a <= 0.0f) continue;
+      float r = std::max(1.5f, d.size * h);
+      Vec2 c{d.position.x * static_cast<float>(width), (1.0f - d.position.y) * h};
+      // A bead of water: a faint lens, a darker rim, a bright glint.
+      painter_.Shape(Rect{c.x - r * 0.8f, c.y - r * 1.9f, r * 1.6f, r * 1.9f},
+                     Color{0.8f, 0.86f, 0.95f, 0.07f * a}, r * 0.8f);
+      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r}, Color{0.78f, 0.85f, 0.95f, 0.16f * a}, r);
+      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r}, Color{0.04f, 0.06f, 0.09f, 0.3f * a}, r,
+                     std::max(1.0f, r * 0.18f));
+      float g = r * 0.24f;
+      painter_.Shape(Rect{c.x - r * 0.38f - g, c.y - r * 0.42f - g, 2.0f * g, 2.0f * g},
+                     Color{1.0f, 1.0f, 1.0f, 0.55f * a}, g);
+    }
+  }
+  for (const Ref<FeedbackPlayer>& ref : scene_.feedbacks()) {
+    if (FeedbackPlayer* f = ref.get()) {
+      painter_.Fill(Rect{0.0f, 0.0f, static_cast<float>(width), h}, f->flashColor());
+    }
+  }
+}
+
+void FrameRenderer::EnsureOffscreen(int width, int height) {
+  if (offscreenFbo_ && offscreenWidth_ == width && offscreenHeight_ == height) return;
+  if (!offscreenFbo_) {
+    glGenFramebuffers(1, &offscreenFbo_);
+    glGenRenderbuffers(1, &offscreenColor_);
+    glGenRenderbuffers(1, &offscreenDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, offscreenColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreenColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            offscreenDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  offscreenWidth_ = width;
+  offscreenHeight_ = height;
+}
+
+Picture FrameRenderer::RenderToImage(int width, int height, const DrivingControls* controls) {
+  if (width <= 0 || height <= 0) return {};
+  EnsureOffscreen(width, height);
+  Render(offscreenFbo_, width, height, controls);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
+  Picture image = ReadFramebuffer(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return image;
+}
+
+}  // namespace platform::sdl

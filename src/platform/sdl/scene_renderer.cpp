@@ -1,0 +1,749 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/present/feedback_player.h"
+#include "platform/present/light.h"
+#include "platform/present/minimap_camera.h"
+#include "platform/present/minimap_route.h"
+#include "platform/present/particle_system.h"
+#include "platform/present/rain_drop_effect.h"
+#include "platform/present/render_settings.h"
+#include "platform/present/renderer.h"
+#include "platform/present/text_mesh.h"
+#include "platform/sdl/font_atlas.h"
+#include "platform/sdl/shader_sources.h"
+
+namespace platform::sdl {
+namespace {
+
+Vec3 Rgb(const Color& c) { return Vec3{c.r, c.g, c.b}; }
+Vec4 Rgba(const Color& c) { return Vec4{c.r, c.g, c.b, c.a}; }
+
+float Luma(const Vec3& c) {
+  return std::clamp(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.0f, 1.0f);
+}
+
+bool IsTransparent(const Material& m) {
+  return m.shader == ShaderKind::Transparent || m.renderQueue >= 3000;
+}
+
+int ShadingMode(const Material& m) {
+  switch (m.shader) {
+    case ShaderKind::Unlit:
+    case ShaderKind::Sky:
+      return 1;
+    case ShaderKind::Emissive:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+const Material& DefaultMaterial() {
+  static const Material m("Default", ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1.0f});
+  return m;
+}
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    auto row = [&](int i) { return Vec4{m[0][i], m[1][i], m[2][i], m[3][i]}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Sees(const Bounds& b) const {
+    Vec3 c = b.center;
+    Vec3 e = b.extents();
+    for (const Vec4& p : planes) {
+      Vec3 n{p.x, p.y, p.z};
+      float r = e.x * std::fabs(n.x) + e.y * std::fabs(n.y) + e.z * std::fabs(n.z);
+      if (glm::dot(n, c) + p.w + r < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+View ViewOf(const Camera& camera, float aspect, float targetHeight) {
+  View v;
+  const Transform& t = camera.transform();
+  v.position = t.position();
+  v.forward = t.forward();
+  v.up = t.up();
+  v.right = t.right();
+  v.view = glm::lookAtLH(v.position, v.position + v.forward, v.up);
+  float nearPlane = std::max(0.01f, camera.nearClipPlane);
+  float farPlane = std::max(nearPlane + 0.01f, camera.farClipPlane);
+  aspect = aspect > 0.0f ? aspect : 1.0f;
+  if (camera.orthographic) {
+    float h = std::max(0.01f, camera.orthographicSize);
+    float w = h * aspect;
+    v.projection = glm::orthoLH_NO(-w, w, -h, h, nearPlane, farPlane);
+    v.orthographic = true;
+    v.pixelsPerUnit = targetHeight / (2.0f * h);
+  } else {
+    float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+    v.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+  }
+  v.viewProjection = v.projection * v.view;
+  return v;
+}
+
+SkyColors CurrentSky() {
+  SkyColors s;
+  Color base = RenderSettings::SkyColor();
+  s.zenith = Rgb(base);
+  const MaterialPtr& sky = RenderSettings::skybox;
+  float lift = 0.45f * Luma(s.zenith);
+  s.horizon = sky && sky->HasProperty("_HorizonColor") ? Rgb(sky->GetColor("_HorizonColor"))
+                                                       : glm::mix(s.zenith, Vec3{1.0f}, lift);
+  Vec3 ambient = Rgb(RenderSettings::EffectiveAmbient());
+  s.ground = sky && sky->HasProperty("_GroundColor") ? Rgb(sky->GetColor("_GroundColor"))
+                                                     : glm::mix(s.horizon * 0.5f, ambient, 0.3f);
+  return s;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
+  if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+}
+
+bool SceneRenderer::Init(const std::string& header, GpuResources* resources, FontTexture* fonts,
+                         std::string* error) {
+  resources_ = resources;
+  fonts_ = fonts;
+  auto build = [&](ShaderProgram& p, const shaders::Source& s) {
+    if (p.Build(header, s.vertex, s.fragment, error)) return true;
+    if (error) *error = std::string(s.name) + " " + *error;
+    return false;
+  };
+  if (!build(lit_, shaders::Lit()) || !build(shadow_, shaders::ShadowDepth()) ||
+      !build(sky_, shaders::Sky()) || !build(billboard_, shaders::Billboard())) {
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &billboardVao_);
+  glGenBuffers(1, &billboardVbo_);
+  glBindVertexArray(billboardVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+  auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(BillboardVertex, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(BillboardVertex, c)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  return true;
+}
+
+void SceneRenderer::Gather() {
+  items_.clear();
+  texts_.clear();
+  particles_.clear();
+  routes_.clear();
+  minimapCameras_.clear();
+  rainDrops_.clear();
+  feedbacks_.clear();
+  lights_.clear();
+  sun_.reset();
+  Light* firstSun = nullptr;
+  for (GameObject* go : AllGameObjects(false)) {
+    for (const auto& owned : go->components()) {
+      Component* c = owned.get();
+      if (!c->alive()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        if (!mr->isVisible()) continue;
+        auto* filter = go->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->indices.empty()) continue;
+        const Bounds& local = filter->mesh->bounds();
+        bool sized = local.size.x > 0.0f || local.size.y > 0.0f || local.size.z > 0.0f;
+        Mat4 model = go->transform().localToWorldMatrix();
+        items_.push_back({mr, filter->mesh, model, sized ? local.Transformed(model) : Bounds{},
+                          sized, go->layer});
+      } else if (auto* light = dynamic_cast<Light*>(c)) {
+        if (!light->isLit()) continue;
+        if (light->type == Light::Type::Directional) {
+          if (!firstSun) firstSun = light;
+        } else {
+          lights_.push_back({light, go->transform().position(), go->transform().forward()});
+        }
+      } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+        if (!text->text.empty()) texts_.emplace_back(text);
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        if (ps->isActiveAndEnabled() && ps->particleCount() > 0) particles_.emplace_back(ps);
+      } else if (auto* route = dynamic_cast<MinimapRoute*>(c)) {
+        if (route->visible()) routes_.emplace_back(route);
+      } else if (auto* mini = dynamic_cast<MinimapCamera*>(c)) {
+        if (mini->isActiveAndEnabled()) minimapCameras_.emplace_back(mini);
+      } else if (auto* rain = dynamic_cast<RainDropEffect*>(c)) {
+        if (rain->isActiveAndEnabled() && !rain->drops().empty()) rainDrops_.emplace_back(rain);
+      } else if (auto* feedback = dynamic_cast<FeedbackPlayer*>(c)) {
+        if (feedback->isActiveAndEnabled() && feedback->flashAlpha() > 0.0f) {
+          feedbacks_.emplace_back(feedback);
+        }
+      }
+    }
+  }
+  Light* chosen = RenderSettings::sun.get();
+  if (!chosen || !chosen->isLit() || chosen->type != Light::Type::Directional) chosen = firstSun;
+  sun_ = chosen;
+}
+
+void SceneRenderer::RenderShadows(const Camera* focus) {
+  Light* sun = sun_.get();
+  shadowsOn_ = false;
+  if (!sun || sun->shadows == Light::Shadows::None || !shadowFbo_) return;
+  Vec3 toSun = -sun->transform().forward();
+  if (toSun.y < 0.05f) return;  // the sun is down: nothing casts a shadow
+  const float radius = 45.0f;
+  Vec3 centre{0.0f};
+  if (focus) {
+    const Transform& t = focus->transform();
+    Vec3 flat{t.forward().x, 0.0f, t.forward().z};
+    float len = glm::length(flat);
+    centre = t.position() + (len > 1e-4f ? flat / len : Vec3{0.0f}) * (radius * 0.55f);
+    centre.y = 0.0f;
+  }
+  Vec3 up = std::fabs(toSun.y) > 0.95f ? Vec3{0.0f, 0.0f, 1.0f} : Vec3{0.0f, 1.0f, 0.0f};
+  Mat4 view = glm::lookAtLH(centre + toSun * 150.0f, centre, up);
+  Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 320.0f);
+  // Whole shadow-map texels as the camera moves: edges stand still instead of crawling.
+  Vec4 origin = proj * view * Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  Vec2 texel = Vec2{origin.x, origin.y} * (kShadowSize * 0.5f);
+  Vec2 offset = (glm::round(texel) - texel) * (2.0f / kShadowSize);
+  proj[3][0] += offset.x;
+  proj[3][1] += offset.y;
+  shadowMatrix_ = proj * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.Use();
+  shadow_.Set("uViewProj", shadowMatrix_);
+  Bounds area{centre, Vec3{radius * 3.0f, 200.0f, radius * 3.0f}};
+  for (const Item& item : items_) {
+    if (!item.renderer->castShadows) continue;
+    if (item.cull && !area.Intersects(item.bounds)) continue;
+    const auto& mats = item.renderer->sharedMaterials();
+    if (!mats.empty() && mats.front() &&
+        (IsTransparent(*mats.front()) || mats.front()->shader == ShaderKind::Emissive)) {
+      continue;
+    }
+    GpuMesh* gpu = resources_->Mesh(item.mesh);
+    if (!gpu) continue;
+    shadow_.Set("uModel", item.model);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
+                   nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowsOn_ = true;
+}
+
+void SceneRenderer::ChooseLights(const View& view) {
+  std::vector<std::pair<float, const LocalLight*>> ranked;
+  for (const LocalLight& l : lights_) {
+    float score = glm::distance(view.position, l.position) - std::max(0.1f, l.light->range);
+    if (score < 120.0f) ranked.emplace_back(score, &l);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  lightCount_ = std::min(kMaxLights, static_cast<int>(ranked.size()));
+  for (int i = 0; i < lightCount_; ++i) {
+    const LocalLight& l = *ranked[static_cast<std::size_t>(i)].second;
+    const Light& light = *l.light;
+    Vec3 color = Rgb(light.color) * light.intensity;
+    lightPos_[i] = Vec4{l.position, std::max(0.1f, light.range)};
+    if (light.type == Light::Type::Spot) {
+      float half = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+      lightColor_[i] = Vec4{color, std::cos(half * 0.7f)};
+      lightDir_[i] = Vec4{l.direction, std::cos(half)};
+    } else {
+      lightColor_[i] = Vec4{color, 1.0f};
+      lightDir_[i] = Vec4{0.0f, -1.0f, 0.0f, -2.0f};
+    }
+  }
+}
+
+void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fog) {
+  p.Set("uViewProj", view.viewProjection);
+  p.Set("uCameraPos", view.position);
+  int mode = 0;
+  if (fog && RenderSettings::fog) {
+    switch (RenderSettings::fogMode) {
+      case RenderSettings::FogMode::Linear: mode = 1; break;
+      case RenderSettings::FogMode::Exponential: mode = 2; break;
+      case RenderSettings::FogMode::ExponentialSquared: mode = 3; break;
+    }
+  }
+  p.Set("uFogMode", mode);
+  p.Set("uFogParams", Vec3{RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                           RenderSettings::fogEndDistance});
+  p.Set("uFogColor", Rgb(RenderSettings::fogColor));
+}
+
+void SceneRenderer::DrawItem(const Item& item, const View& view, bool transparentPass) {
+  (void)view;
+  GpuMesh* gpu = resources_->Mesh(item.mesh);
+  if (!gpu) return;
+  const Mesh& mesh = *item.mesh;
+  const auto& mats = item.renderer->sharedMaterials();
+  bool bound = false;
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    Mesh::SubMesh sub = mesh.GetSubMesh(s);
+    if (sub.indexCount == 0 ||
+        static_cast<std::size_t>(sub.indexStart) + sub.indexCount > mesh.indices.size()) {
+      continue;
+    }
+    const Material* m = &DefaultMaterial();
+    if (!mats.empty()) {
+      const MaterialPtr& chosen = mats[std::min(static_cast<std::size_t>(s), mats.size() - 1)];
+      if (chosen) m = chosen.get();
+    }
+    if (IsTransparent(*m) != transparentPass) continue;
+    if (!bound) {
+      lit_.Set("uModel", item.model);
+      lit_.Set("uNormalMat", glm::inverseTranspose(item.model));
+      // A mirrored object turns its triangles round.
+      glFrontFace(glm::determinant(Mat4(item.model)) < 0.0f ? GL_CCW : GL_CW);
+      glBindVertexArray(gpu->vao);
+      bound = true;
+    }
+    lit_.Set("uColor", Rgba(m->color));
+    lit_.Set("uEmission", Rgb(m->emissionColor));
+    lit_.Set("uMode", ShadingMode(*m));
+    lit_.Set("uGloss", m->HasProperty("_Glossiness") ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
+                                                     : 0.15f);
+    lit_.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y,
+                            m->mainTextureOffset.x, m->mainTextureOffset.y});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_->Texture(m->mainTexture()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) *
+                                           sizeof(std::uint32_t)));
+    ++drawn_;
+  }
+}
+
+void SceneRenderer::DrawSky(const View& view) {
+  SkyColors sky = CurrentSky();
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(view.viewProjection));
+  sky_.Set("uZenith", sky.zenith);
+  sky_.Set("uHorizon", sky.horizon);
+  sky_.Set("uGround", sky.ground);
+  Light* sun = sun_.get();
+  Vec3 toSun = sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f};
+  sky_.Set("uSunDir", toSun);
+  sky_.Set("uSunColor", sun ? Rgb(sun->color) * std::min(sun->intensity, 1.5f) : Vec3{0.0f});
+  float luma = Luma(sky.zenith);
+  sky_.Set("uStars", std::clamp((0.16f - luma) / 0.12f, 0.0f, 1.0f));
+  sky_.Set("uHaze", RenderSettings::fog ? 0.85f : 0.0f);
+  sky_.Set("uFogColor", Rgb(RenderSettings::fogColor));
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Billboards(const std::vector<BillboardVertex>& vertices, int mode,
+                               GLuint texture, bool additive, float fogScale) {
+  if (vertices.empty()) return;
+  billboard_.Set("uMode", mode);
+  billboard_.Set("uFogScale", fogScale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : resources_->white());
+  glEnable(GL_BLEND);
+  if (additive) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glBindVertexArray(billboardVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTexts(const Camera& camera, const View& view) {
+  if (texts_.empty()) return;
+  FontAtlas& atlas = FontAtlas::Default();
+  if (!atlas.loaded()) return;
+  std::vector<BillboardVertex> vertices;
+  for (const Ref<TextMesh>& ref : texts_) {
+    TextMesh* tm = ref.get();
+    if (!tm || !camera.DrawsLayer(tm->gameObject().layer)) continue;
+    TextStyle style;
+    style.pixelSize = FontAtlas::kBakeSize;
+    style.lineSpacing = 1.0f;
+    TextLayout natural = atlas.Layout("Ag", style);
+    if (natural.lineHeight <= 0.0f) continue;
+    style.lineSpacing = tm->lineSpacing;
+    TextLayout layout = atlas.Layout(tm->text, style);
+    float scale = tm->lineHeight() / natural.lineHeight;
+    int anchor = static_cast<int>(tm->anchor);
+    float ax = static_cast<float>(anchor % 3) * 0.5f;
+    float ay = static_cast<float>(anchor / 3) * 0.5f;
+    float alignX = tm->alignment == TextMesh::Alignment::Left     ? 0.0f
+                   : tm->alignment == TextMesh::Alignment::Center ? 0.5f
+                                                                  : 1.0f;
+    Mat4 model = tm->transform().localToWorldMatrix();
+    Color c = tm->color;
+    auto vertex = [&](Vec2 px, Vec2 uv) {
+      Vec3 local{(px.x - ax * layout.size.x) * scale, -(px.y - ay * layout.size.y) * scale, 0.0f};
+      Vec3 w = Vec3(model * Vec4(local, 1.0f));
+      return BillboardVertex{{w.x, w.y, w.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+    };
+    for (const GlyphQuad& q : layout.quads) {
+      float lineWidth = layout.lineWidths[static_cast<std::size_t>(q.line)];
+      Vec2 shift{(layout.size.x - lineWidth) * alignX, 0.0f};
+      BillboardVertex a = vertex(q.min + shift, q.uvMin);
+      BillboardVertex b = vertex(Vec2{q.max.x, q.min.y} + shift, Vec2{q.uvMax.x, q.uvMin.y});
+      BillboardVertex d = vertex(q.max + shift, q.uvMax);
+      BillboardVertex e = vertex(Vec2{q.min.x, q.max.y} + shift, Vec2{q.uvMin.x, q.uvMax.y});
+      for (const auto& corner : {a, b, d, a, d, e}) vertices.push_back(corner);
+    }
+  }
+  if (vertices.empty()) return;
+  GLuint font = fonts_->Get(atlas);
+  billboard_.Use();
+  SetFrameUniforms(billboard_, view, true);
+  billboard_.Set("uTex", 0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  // Plates sit on their backing: pull the glyphs forward so they win the depth test.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  Billboards(vertices, 1, font, false, 1.0f);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawParticles(const Camera& camera, const View& view) {
+  if (particles_.empty()) return;
+  struct Batch {
+    float distance;
+    ParticleSystem* ps;
+  };
+  std::vector<Batch> batches;
+  for (const Ref<ParticleSystem>& ref : particles_) {
+    ParticleSystem* ps = ref.get();
+    if (!ps || !camera.DrawsLayer(ps->gameObject().layer)) continue;
+    batches.push_back({glm::distance(view.position, ps->transform().position()), ps});
+  }
+  std::sort(batches.begin(), batches.end(),
+            [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  billboard_.Use();
+  SetFrameUniforms(billboard_, view, true);
+  billboard_.Set("uTex", 0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  std::vector<BillboardVertex> vertices;
+  for (const Batch& batch : batches) {
+    ParticleSystem& ps = *batch.ps;
+    const Material* m = ps.material.get();
+    TexturePtr texture = m ? m->mainTexture() : nullptr;
+    Color tint = m ? m->color : Color::white();
+    bool additive = m && (m->shader == ShaderKind::Emissive || m->IsKeywordEnabled("_ADDITIVE"));
+    float stretchTime = m && m->HasProperty("_Stretch") ? m->GetFloat("_Stretch") : 0.04f;
+    bool local = ps.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    const Transform& t = ps.transform();
+    Mat4 model = t.localToWorldMatrix();
+    Quat rotation = t.rotation();
+    float averageSpeed = 0.0f;
+    for (const auto& p : ps.particles()) averageSpeed += glm::length(p.velocity);
+    averageSpeed /= static_cast<float>(std::max<std::size_t>(1, ps.particles().size()));
+    bool streaks = !texture && averageSpeed * stretchTime > ps.startSize * 1.5f;
+    vertices.clear();
+    for (const auto& p : ps.particles()) {
+      Vec3 pos = local ? Vec3(model * Vec4(p.position, 1.0f)) : p.position;
+      Vec3 vel = local ? rotation * p.velocity : p.velocity;
+      Color c = p.color * tint;
+      float half = std::max(0.001f, p.size * 0.5f);
+      Vec3 ax = view.right * half;
+      Vec3 ay = view.up * half;
+      if (streaks) {
+        // Fast drops and sparks smear along their path into streaks.
+        Vec3 along = vel - view.forward * glm::dot(vel, view.forward);
+        float len = glm::length(along);
+        if (len > 1e-4f) {
+          Vec3 dir = along / len;
+          Vec3 side = glm::normalize(glm::cross(dir, view.forward));
+          ax = side * half * 0.5f;
+          ay = dir * (half + glm::length(vel) * stretchTime * 0.5f);
+        }
+      }
+      auto v = [&](Vec3 w, float u, float vv) {
+        return BillboardVertex{{w.x, w.y, w.z}, {u, vv}, {c.r, c.g, c.b, c.a}};
+      };
+      BillboardVertex a = v(pos - ax - ay, 0.0f, 0.0f);
+      BillboardVertex b = v(pos + ax - ay, 1.0f, 0.0f);
+      BillboardVertex d = v(pos + ax + ay, 1.0f, 1.0f);
+      BillboardVertex e = v(pos - ax + ay, 0.0f, 1.0f);
+      for (const auto& corner : {a, b, d, a, d, e}) vertices.push_back(corner);
+    }
+    int mode = texture ? 2 : streaks ? 4 : 0;
+    Billboards(vertices, mode, texture ? resources_->Texture(texture) : 0, additive, 1.0f);
+  }
+}
+
+void SceneRenderer::DrawHalos(const View& view) {
+  if (lights_.empty() || view.orthographic) return;
+  float night = 1.0f - std::clamp(Luma(Rgb(RenderSettings::EffectiveAmbient())) * 2.2f, 0.0f, 0.8f);
+  std::vector<BillboardVertex> vertices;
+  for (const LocalLight& l : lights_) {
+    Vec3 toLight = l.position - view.position;
+    float distance = glm::length(toLight);
+    if (distance < 0.5f || distance > 200.0f || glm::dot(toLight, view.forward) <= 0.0f) continue;
+    float facing = 1.0f;
+    if (l.light->type == Light::Type::Spot) {
+      facing = glm::smoothstep(-0.1f, 0.7f, glm::dot(l.direction, -toLight / distance));
+    }
+    float strength = std::min(1.0f, l.light->intensity) * 0.55f * night * facing;
+    if (strength <= 0.01f) continue;
+    Color c = l.light->color;
+    float half = 0.35f + std::min(l.light->range, 40.0f) * 0.025f;
+    // Nudged towards the eye so the lamp's own housing does not hide its glow.
+    Vec3 pos = l.position - toLight / distance * std::min(0.6f, distance * 0.2f);
+    Vec3 ax = view.right * half;
+    Vec3 ay = view.up * half;
+    auto v = [&](Vec3 w, float u, float vv) {
+      return BillboardVertex{{w.x, w.y, w.z}, {u, vv}, {c.r, c.g, c.b, strength}};
+    };
+    BillboardVertex a = v(pos - ax - ay, 0.0f, 0.0f);
+    BillboardVertex b = v(pos + ax - ay, 1.0f, 0.0f);
+    BillboardVertex d = v(pos + ax + ay, 1.0f, 1.0f);
+    BillboardVertex e = v(pos - ax + ay, 0.0f, 1.0f);
+    for (const auto& corner : {a, b, d, a, d, e}) vertices.push_back(corner);
+  }
+  if (vertices.empty()) return;
+  billboard_.Use();
+  SetFrameUniforms(billboard_, view, true);
+  billboard_.Set("uTex", 0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  Billboards(vertices, 0, 0, true, 0.5f);
+}
+
+void SceneRenderer::DrawRoutes(const View& view) {
+  if (routes_.empty()) return;
+  std::vector<BillboardVertex> vertices;
+  for (const Ref<MinimapRoute>& ref : routes_) {
+    MinimapRoute* route = ref.get();
+    if (!route) continue;
+    std::vector<Vec3> points = route->Points();
+    float half = route->lineWidth * 0.5f / std::max(0.001f, view.pixelsPerUnit);
+    Color c = route->lineColor;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      Vec3 a = points[i];
+      Vec3 b = points[i + 1];
+      Vec3 d{b.x - a.x, 0.0f, b.z - a.z};
+      float len = glm::length(d);
+      if (len < 1e-4f) continue;
+      Vec3 side = Vec3{-d.z, 0.0f, d.x} / len * half;
+      // Caps as long as the line is wide round off the joints between segments.
+      Vec3 cap = d / len * half;
+      a -= cap;
+      b += cap;
+      auto v = [&](Vec3 w) {
+        return BillboardVertex{{w.x, w.y + 0.5f, w.z}, {0.5f, 0.5f}, {c.r, c.g, c.b, c.a}};
+      };
+      BillboardVertex p0 = v(a - side), p1 = v(a + side), p2 = v(b + side), p3 = v(b - side);
+      for (const auto& corner : {p0, p1, p2, p0, p2, p3}) vertices.push_back(corner);
+    }
+  }
+  billboard_.Use();
+  SetFrameUniforms(billboard_, view, false);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  Billboards(vertices, 3, 0, false, 0.0f);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, int height) {
+  drawn_ = 0;
+  if (width <= 0 || height <= 0) return;
+  glViewport(x, y, width, height);
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  View view = ViewOf(camera, static_cast<float>(width) / static_cast<float>(height),
+                     static_cast<float>(height));
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1.0f);
+  switch (camera.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::SolidColor: {
+      Color b = camera.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case Camera::ClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Nothing:
+      break;
+  }
+  ChooseLights(view);
+
+  lit_.Use();
+  SetFrameUniforms(lit_, view, true);
+  Color ambient = RenderSettings::EffectiveAmbient();
+  SkyColors sky = CurrentSky();
+  Vec3 amb = Rgb(ambient);
+  lit_.Set("uAmbientSky", glm::mix(amb * 1.12f, sky.zenith * Luma(amb) * 1.6f, 0.15f));
+  lit_.Set("uAmbientGround", glm::mix(amb * 0.55f, sky.ground * 0.5f, 0.2f));
+  Light* sun = sun_.get();
+  lit_.Set("uSunDir", sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f});
+  lit_.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vec3{0.0f});
+  lit_.Set("uLightCount", lightCount_);
+  lit_.SetArray("uLightPos", lightPos_, kMaxLights);
+  lit_.SetArray("uLightColor", lightColor_, kMaxLights);
+  lit_.SetArray("uLightDir", lightDir_, kMaxLights);
+  lit_.Set("uShadowOn", shadowsOn_ ? 1 : 0);
+  lit_.Set("uShadowMatrix", shadowMatrix_);
+  lit_.Set("uShadowTexel", 1.0f / kShadowSize);
+  lit_.Set("uTex", 0);
+  lit_.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
+
+  Frustum frustum(view.viewProjection);
+  std::vector<const Item*> visible;
+  visible.reserve(items_.size());
+  for (const Item& item : items_) {
+    if (!camera.DrawsLayer(item.layer)) continue;
+    if (item.cull && !frustum.Sees(item.bounds)) continue;
+    visible.push_back(&item);
+  }
+
+  // Nearest first, so the depth test throws away what lies behind before it is shaded.
+  std::vector<std::pair<float, const Item*>> nearFirst;
+  nearFirst.reserve(visible.size());
+  for (const Item* item : visible) {
+    float d = item->cull ? std::sqrt(item->bounds.SqrDistance(view.position)) : 0.0f;
+    nearFirst.emplace_back(d, item);
+  }
+  std::stable_sort(nearFirst.begin(), nearFirst.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (const auto& [d, item] : nearFirst) DrawItem(*item, view, false);
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(view);
+
+  DrawTexts(camera, view);
+
+  // See-through surfaces, farthest first.
+  std::vector<std::pair<float, const Item*>> transparent;
+  for (const Item* item : visible) {
+    for (const MaterialPtr& m : item->renderer->sharedMaterials()) {
+      if (m && IsTransparent(*m)) {
+        Vec3 centre = item->cull ? item->bounds.center : Vec3(item->model[3]);
+        transparent.emplace_back(glm::distance(centre, view.position), item);
+        break;
+      }
+    }
+  }
+  if (!transparent.empty()) {
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    lit_.Use();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& [d, item] : transparent) DrawItem(*item, view, true);
+    glFrontFace(GL_CW);
+  }
+
+  DrawParticles(camera, view);
+  DrawHalos(view);
+  bool isMinimap = false;
+  for (const Ref<MinimapCamera>& mini : minimapCameras_) {
+    if (mini && mini->camera() == &camera) isMinimap = true;
+  }
+  if (isMinimap) DrawRoutes(view);
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace platform::sdl

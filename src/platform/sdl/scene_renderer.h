@@ -1,0 +1,150 @@
+#pragma once
+// Draws the world of the loaded scenes as a camera sees it: meshes lit by the
+// sun (with soft shadows), a gentle sky-and-ground ambient and a handful of
+// point and spot lights, fogged into a gradient sky; then text meshes,
+// particles, light halos and see-through surfaces.
+//
+// The sky comes from RenderSettings::skybox: its colour ("_Tint" when set) is
+// the zenith; "_HorizonColor" and "_GroundColor", when set, colour the horizon
+// and the ground below it (otherwise they follow from the zenith). A dark sky
+// shows stars. Materials read "_Glossiness" (0..1) for their shine.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/present/camera.h"
+#include "platform/present/color.h"
+#include "platform/sdl/gl_shader.h"
+#include "platform/sdl/gpu_resources.h"
+#include "platform/sdl/ui_painter.h"
+
+namespace platform {
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+class MinimapRoute;
+class MinimapCamera;
+class RainDropEffect;
+class FeedbackPlayer;
+}  // namespace platform
+
+namespace platform::sdl {
+
+/// Where a camera looks from, in the world's left-handed axes (+X shows on the right).
+struct View {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Mat4 viewProjection{1.0f};
+  Vec3 position{0.0f};
+  Vec3 forward{0.0f, 0.0f, 1.0f};
+  Vec3 right{1.0f, 0.0f, 0.0f};
+  Vec3 up{0.0f, 1.0f, 0.0f};
+  bool orthographic = false;
+  float pixelsPerUnit = 1.0f;  // orthographic views: target pixels per world unit
+};
+
+/// The view of `camera` on a target `aspect` wide (width over height).
+View ViewOf(const Camera& camera, float aspect, float targetHeight);
+
+/// The sky's three colours for the current render settings.
+struct SkyColors {
+  Vec3 zenith{0.0f};
+  Vec3 horizon{0.0f};
+  Vec3 ground{0.0f};
+};
+SkyColors CurrentSky();
+
+class SceneRenderer {
+ public:
+  static constexpr int kMaxLights = 8;
+  static constexpr int kShadowSize = 2048;
+
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(const std::string& shaderHeader, GpuResources* resources, FontTexture* fonts,
+            std::string* error);
+
+  /// Collects what the loaded scenes show; once a frame, before any camera draws.
+  void Gather();
+  /// Renders the sun's shadow map around `focus` (the main camera) when the sun casts shadows.
+  void RenderShadows(const Camera* focus);
+  /// Draws the world into the bound framebuffer's viewport (pixels from the lower left).
+  void DrawCamera(const Camera& camera, int x, int y, int width, int height);
+
+  /// Objects drawn by the last DrawCamera (for benchmarks and tests).
+  int drawnObjects() const { return drawn_; }
+  /// The screen effects found by the last Gather: rain on the glass, flashes.
+  const std::vector<Ref<RainDropEffect>>& rainDrops() const { return rainDrops_; }
+  const std::vector<Ref<FeedbackPlayer>>& feedbacks() const { return feedbacks_; }
+
+ private:
+  struct Item {
+    MeshRenderer* renderer;
+    MeshPtr mesh;
+    Mat4 model;
+    Bounds bounds;
+    bool cull;
+    int layer;
+  };
+  struct LocalLight {
+    Light* light;
+    Vec3 position;
+    Vec3 direction;
+  };
+  struct BillboardVertex {
+    float p[3];
+    float uv[2];
+    float c[4];
+  };
+
+  void SetFrameUniforms(ShaderProgram& p, const View& view, bool fog);
+  void DrawItem(const Item& item, const View& view, bool transparentPass);
+  void DrawSky(const View& view);
+  void DrawTexts(const Camera& camera, const View& view);
+  void DrawParticles(const Camera& camera, const View& view);
+  void DrawHalos(const View& view);
+  void DrawRoutes(const View& view);
+  void Billboards(const std::vector<BillboardVertex>& vertices, int mode, GLuint texture,
+                  bool additive, float fogScale);
+  void ChooseLights(const View& view);
+
+  GpuResources* resources_ = nullptr;
+  FontTexture* fonts_ = nullptr;
+  ShaderProgram lit_;
+  ShaderProgram shadow_;
+  ShaderProgram sky_;
+  ShaderProgram billboard_;
+  GLuint emptyVao_ = 0;
+  GLuint billboardVao_ = 0;
+  GLuint billboardVbo_ = 0;
+  GLuint shadowFbo_ = 0;
+  GLuint shadowMap_ = 0;
+
+  std::vector<Item> items_;
+  std::vector<Ref<TextMesh>> texts_;
+  std::vector<Ref<ParticleSystem>> particles_;
+  std::vector<Ref<MinimapRoute>> routes_;
+  std::vector<Ref<MinimapCamera>> minimapCameras_;
+  std::vector<Ref<RainDropEffect>> rainDrops_;
+  std::vector<Ref<FeedbackPlayer>> feedbacks_;
+  std::vector<LocalLight> lights_;
+  Ref<Light> sun_;
+
+  bool shadowsOn_ = false;
+  Mat4 shadowMatrix_{1.0f};
+  Vec4 lightPos_[kMaxLights]{};
+  Vec4 lightColor_[kMaxLights]{};
+  Vec4 lightDir_[kMaxLights]{};
+  int lightCount_ = 0;
+  int drawn_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,32 @@
+#pragma once
+// One car of the traffic: where it is on the road graph and how fast it goes.
+// The TrafficSystem moves it; the car object carries the tag "TrafficCar", a
+// kinematic Rigidbody, a solid BoxCollider, a slightly larger trigger
+// BoxCollider and a child "Body" that scenes dress.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class TrafficCar : public Behaviour {
+ public:
+  int lane = -1;
+  /// The lane taken at the end of this one.
+  int nextLane = -1;
+  /// Metres from the start of `lane`.
+  float along = 0.0f;
+  /// Crossing the junction from `lane` to `nextLane`.
+  bool inCorner = false;
+  float cornerDistance = 0.0f;
+  float speed = 0.0f;  ///< m/s
+  /// The junction (node id) this car may cross, or -1, and its way through it.
+  int heldNode = -1;
+  int heldFrom = -1;
+  int heldTo = -1;
+  /// Where the traffic last put the car; anything else moved it.
+  Vec3 placed{0.0f};
+  /// Seconds the car has stood still.
+  float waited = 0.0f;
+};
+
+}  // namespace platform

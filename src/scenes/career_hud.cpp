@@ -1,0 +1,392 @@
+#include "scenes/career_hud.h"
+
+#include <array>
+#include <memory>
+
+#include "career/game_controller.h"
+#include "career/level_controller.h"
+#include "career/passenger_msgs_controller.h"
+#include "platform/core/platform.h"
+#include "platform/present/animator.h"
+#include "platform/present/minimap_renderer.h"
+#include "platform/present/minimap_route.h"
+#include "platform/present/rain_drop_effect.h"
+#include "platform/present/tween_animation.h"
+#include "platform/present/ui_canvas.h"
+#include "platform/present/ui_canvas_group.h"
+#include "platform/present/ui_image.h"
+#include "platform/present/ui_rect_transform.h"
+#include "platform/present/ui_scrollbar.h"
+#include "platform/present/ui_slider.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "shell/scene_transition.h"
+
+namespace game::scenes {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Ref;
+using platform::Vec2;
+
+namespace ui {
+
+GameObject* Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
+  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
+  auto* rt = go->GetComponent<platform::RectTransform>();
+  rt->anchoredPosition = at;
+  rt->sizeDelta = size;
+  return go;
+}
+
+GameObject* Panel(const std::string& name, GameObject* parent, const Color& color) {
+  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
+  go->GetComponent<platform::RectTransform>()->Stretch();
+  go->AddComponent<platform::Image>()->color = color;
+  return go;
+}
+
+platform::Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                      const std::string& text, int fontSize) {
+  auto* t = Element(name, parent, at, size)->AddComponent<platform::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = platform::Text::Alignment::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+
+platform::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                             const std::string& text) {
+  GameObject* go = Element(name, parent, at, size);
+  auto* image = go->AddComponent<platform::Image>();
+  image->color = Color{0.16f, 0.45f, 0.78f, 1.0f};
+  auto* button = go->AddComponent<platform::Button>();
+  button->targetGraphic = image;
+  Label("Text", go, {0, 0}, size, text, 22);
+  return button;
+}
+
+GameObject* AnimatedLoadingPanel(GameObject* canvas, float loadingSeconds) {
+  GameObject* panel = Panel("LoadingPanelAnimated", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
+  Label("Message", panel, {0, -220}, {900, 50}, "", 26);
+  Label("Title", panel, {0, 40}, {900, 80}, "Kerbside", 54);
+  auto controller = std::make_shared<platform::AnimatorController>();
+  controller->name = "LoadingPanel";
+  controller->AddBool(SceneTransition::kIsLoadingParameter);
+  // The panel's only state: it plays once each time the panel is shown, and
+  // the scene may switch once it has played through.
+  controller->AddState("Loading", loadingSeconds, false);
+  controller->defaultState = "Loading";
+  auto* animator = panel->AddComponent<platform::Animator>();
+  animator->runtimeAnimatorController = controller;
+  auto* transition = panel->AddComponent<SceneTransition>();
+  transition->animator = animator;
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace ui
+
+namespace {
+
+template <class C, class F>
+void Bind(platform::Button* button, C& target, F action) {
+  button->onClick.AddListener([ref = Ref<C>(&target), action] {
+    if (C* t = ref.get()) action(*t);
+  });
+}
+
+void BindSlider(platform::Slider* slider, GameController& controller, int option) {
+  slider->onValueChanged.AddListener([ref = Ref<GameController>(&controller), option](float) {
+    if (GameController* gc = ref.get()) gc->PauseGameOption(option);
+  });
+}
+
+platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
+  GameObject* go = ui::Element(name, parent, at, {360, 30});
+  go->AddComponent<platform::Image>()->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
+  auto* slider = go->AddComponent<platform::Slider>();
+  slider->SetValueWithoutNotify(1.0f);
+  return slider;
+}
+
+/// The driving HUD: clock, pause, lights, indicators, horn, wipers, camera, minimap.
+void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::VehicleCamera* camera,
+                        CareerHud& hud) {
+  GameObject* panel = ui::Element("GamePlayPanel", canvas, {0, 0}, {1280, 720});
+  panel->GetComponent<platform::RectTransform>()->Stretch();
+  hud.gamePlayPanel = panel;
+  gc.gamePlayPanel = panel;
+  gc.dashboardDispaly = ui::Element("Dashboard", panel, {0, -300}, {420, 90});
+
+  auto* clockBack = ui::Element("Clock", panel, {0, 320}, {180, 56});
+  clockBack->AddComponent<platform::Image>()->color = Color{0, 0, 0, 0.5f};
+  gc.gameTime = ui::Label("GameTime", panel, {0, 320}, {180, 56}, "00:00", 36);
+
+  Bind(ui::MakeButton("Pause", panel, {590, 320}, {80, 60}, "II"), gc, [](GameController& g) {
+    g.playClickSound();
+    g.PauseGame();
+  });
+
+  auto* left = ui::MakeButton("LeftIndicator", panel, {-560, -120}, {90, 70}, "<");
+  Bind(left, gc, [](GameController& g) { g.LeftIndToggle(); });
+  auto* right = ui::MakeButton("RightIndicator", panel, {560, -120}, {90, 70}, ">");
+  Bind(right, gc, [](GameController& g) { g.RightIndToggle(); });
+  auto* hazard = ui::MakeButton("DoubleIndicator", panel, {-560, 0}, {90, 70}, "/!\\");
+  Bind(hazard, gc, [](GameController& g) { g.DoubleIndToggle(); });
+  auto* lights = ui::MakeButton("FrontLights", panel, {560, 0}, {90, 70}, "Lights");
+  Bind(lights, gc, [](GameController& g) { g.FrontLightToggle(); });
+  // The HUD images the lights tint: the buttons' own pictures, white when off.
+  for (auto* button : {left, right, hazard, lights}) {
+    button->GetComponent<platform::Image>()->color = Color::white();
+  }
+  gc.leftIndicator = left->GetComponent<platform::Image>();
+  gc.rightIndicator = right->GetComponent<platform::Image>();
+  gc.doubleIndicator = hazard->GetComponent<platform::Image>();
+  gc.frontLights = lights->GetComponent<platform::Image>();
+
+  Bind(ui::MakeButton("Horn", panel, {560, 120}, {90, 70}, "Horn"), gc,
+       [](GameController& g) { g.PlayHorn(); });
+
+  // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the other.
+  auto* wiperOn = ui::MakeButton("WiperOn", panel, {-560, 120}, {90, 70}, "Wipers");
+  auto* wiperOff = ui::MakeButton("WiperOff", panel, {-560, 120}, {90, 70}, "Wipers off");
+  Ref<GameObject> onRef = &wiperOn->gameObject();
+  Ref<GameObject> offRef = &wiperOff->gameObject();
+  Bind(wiperOn, gc, [onRef, offRef](GameController& g) {
+    g.SetWiper(true);
+    if (onRef) onRef->SetActive(false);
+    if (offRef) offRef->SetActive(true);
+  });
+  Bind(wiperOff, gc, [onRef, offRef](GameController& g) {
+    g.SetWiper(false);
+    if (offRef) offRef->SetActive(false);
+    if (onRef) onRef->SetActive(true);
+  });
+  wiperOn->gameObject().SetActive(false);
+  wiperOff->gameObject().SetActive(false);
+  hud.wiperOn = &wiperOn->gameObject();
+  hud.wiperOff = &wiperOff->gameObject();
+
+  auto* cameraButton = ui::MakeButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
+  if (camera) {
+    cameraButton->onClick.AddListener([ref = Ref<platform::VehicleCamera>(camera)] {
+      if (platform::VehicleCamera* cam = ref.get()) cam->ChangeCamera();
+    });
+  }
+
+  GameObject* sad = &ui::Label("SadEmoji", panel, {0, 200}, {120, 120}, ":(", 72)->gameObject();
+  sad->SetActive(false);
+  gc.sadEmoji = sad;
+
+  GameObject* minimap = ui::Element("Minimap", panel, {-520, 240}, {220, 220});
+  minimap->AddComponent<platform::Image>()->color = Color{0.1f, 0.1f, 0.1f, 0.8f};
+  ui::Element("Map", minimap, {0, 0}, {210, 210})->AddComponent<platform::Image>();
+  auto* renderer = minimap->AddComponent<platform::MinimapRenderer>();
+  renderer->targetImage = "Canvas/GamePlayPanel/Minimap/Map";
+  GameObject* route = ui::Element("Route", minimap, {0, 0}, {210, 210});
+  route->AddComponent<platform::MinimapRoute>();
+  route->SetActive(false);
+  minimap->SetActive(false);
+  hud.minimap = minimap;
+  hud.route = route;
+}
+
+/// Resume, restart, home, the volume sliders with their steps, and the steering choice.
+void BuildPausePanel(GameObject* canvas, GameController& gc) {
+  GameObject* panel = ui::Panel("PausePanel", canvas, Color{0, 0, 0, 0.75f});
+  gc.pausePanel = panel;
+  ui::Label("Title", panel, {0, 290}, {600, 60}, "Paused", 44);
+  struct Option {
+    const char* name;
+    const char* text;
+    Vec2 at;
+    int index;
+  };
+  const std::array<Option, 7> options{{
+      {"Resume", "Resume", {0, 200}, 0},
+      {"Restart", "Restart", {-220, -280}, 1},
+      {"Home", "Home", {220, -280}, 2},
+      {"SoundPlus", "+", {260, 80}, 5},
+      {"SoundMinus", "-", {-260, 80}, 6},
+      {"MusicPlus", "+", {260, -10}, 7},
+      {"MusicMinus", "-", {-260, -10}, 8},
+  }};
+  for (const Option& o : options) {
+    Vec2 size = o.index >= 5 ? Vec2{60, 50} : Vec2{200, 60};
+    Bind(ui::MakeButton(o.name, panel, o.at, size, o.text), gc,
+         [index = o.index](GameController& g) { g.PauseGameOption(index); });
+  }
+  ui::Label("SoundLabel", panel, {0, 120}, {300, 30}, "Sound", 22);
+  ui::Label("MusicLabel", panel, {0, 30}, {300, 30}, "Music", 22);
+  gc.soundSlider = VolumeSlider("SoundSlider", panel, {0, 80});
+  gc.musicSlider = VolumeSlider("MusicSlider", panel, {0, -10});
+  BindSlider(gc.soundSlider.get(), gc, 4);
+  BindSlider(gc.musicSlider.get(), gc, 3);
+
+  GameObject* controls = ui::Element("Controls", panel, {0, -140}, {760, 110});
+  const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};
+  const std::array<const char*, 3> labels{"Wheel", "Buttons", "Tilt"};
+  gc.selectedControlimage.clear();
+  for (int i = 0; i < 3; ++i) {
+    auto* button = ui::MakeButton(choices[static_cast<std::size_t>(i)], controls,
+                                  {-250.0f + 250.0f * static_cast<float>(i), 0}, {200, 80},
+                                  labels[static_cast<std::size_t>(i)]);
+    Bind(button, gc, [choice = i + 1](GameController& g) { g.controlSelectionOpt(choice); });
+    GameObject* selected = ui::Element("Selected", &button->gameObject(), {0, -46}, {200, 8});
+    selected->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
+    selected->SetActive(false);
+    gc.selectedControlimage.push_back(selected);
+  }
+  panel->SetActive(false);
+}
+
+void BuildLevelClearPanel(GameObject* canvas, GameController& gc) {
+  GameObject* panel = ui::Panel("LevelClearPanel", canvas, Color{0.02f, 0.2f, 0.1f, 0.9f});
+  gc.levelClearPanel = panel;
+  ui::Label("Title", panel, {0, 280}, {700, 70}, "Level cleared!", 48);
+  const std::array<const char*, 5> rows{"Time left", "Customer tip", "Traffic law reward",
+                                        "Level reward", "Total reward"};
+  const std::array<const char*, 5> names{"TimeLeft", "CustomerTip", "TrafficLawReward",
+                                         "LevelReward", "TotalReward"};
+  std::array<platform::Text*, 5> values{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    float y = 180.0f - 65.0f * static_cast<float>(i);
+    auto* caption = ui::Label(std::string(names[i]) + "Label", panel, {-150, y}, {360, 50}, rows[i]);
+    caption->alignment = platform::Text::Alignment::MiddleLeft;
+    values[i] = ui::Label(names[i], panel, {200, y}, {220, 50}, "0", 30);
+  }
+  gc.timeleft = values[0];
+  gc.customerTip = values[1];
+  gc.trafficLawReward = values[2];
+  gc.levelReward = values[3];
+  gc.totalReward = values[4];
+  auto* next = ui::MakeButton("Next", panel, {260, -260}, {200, 64}, "Next level");
+  Bind(next, gc, [](GameController& g) { g.LevelClearOption(0); });
+  gc.nextLevelButton = &next->gameObject();
+  Bind(ui::MakeButton("Restart", panel, {0, -260}, {200, 64}, "Restart"), gc,
+       [](GameController& g) { g.LevelClearOption(1); });
+  Bind(ui::MakeButton("Home", panel, {-260, -260}, {200, 64}, "Home"), gc,
+       [](GameController& g) { g.LevelClearOption(2); });
+  panel->SetActive(false);
+}
+
+void BuildLevelFailPanel(GameObject* canvas, GameController& gc) {
+  GameObject* panel = ui::Panel("LevelFailPanel", canvas, Color{0.25f, 0.03f, 0.03f, 0.9f});
+  gc.levelFailPanel = panel;
+  ui::Label("Title", panel, {0, 200}, {700, 70}, "Time's up!", 48);
+  ui::Label("Message", panel, {0, 100}, {900, 50},
+            "The passengers missed their stop. Try the level again?", 26);
+  Bind(ui::MakeButton("Restart", panel, {140, -200}, {220, 64}, "Try again"), gc,
+       [](GameController& g) { g.LevelFailOption(1); });
+  Bind(ui::MakeButton("Home", panel, {-140, -200}, {220, 64}, "Home"), gc,
+       [](GameController& g) { g.LevelFailOption(2); });
+  panel->SetActive(false);
+}
+
+void BuildInstructionPanel(GameObject* canvas, GameController& gc, LevelController& director) {
+  GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.6f});
+  gc.instructionPanel = panel;
+  ui::Label("Title", panel, {0, 200}, {700, 60}, "Your mission", 40);
+  auto* text = ui::Label("InstructionText", panel, {0, 40}, {900, 220}, "", 28);
+  text->alignment = platform::Text::Alignment::UpperLeft;
+  gc.instructionText = text;
+  auto* skip = ui::MakeButton("Skip", panel, {0, -200}, {240, 64}, "Let's go!");
+  Bind(skip, director, [](LevelController& d) { d.SkipInstruction(); });
+  // Closing the instruction also hands the bus to the player.
+  Bind(skip, gc, [](GameController& g) { g.disableInstructionPanel(); });
+  panel->SetActive(false);
+}
+
+void AddFade(GameObject& target, const char* id, float alpha) {
+  auto* fade = target.AddComponent<platform::TweenAnimation>();
+  fade->id = id;
+  fade->animationType = platform::TweenAnimation::AnimationType::Fade;
+  fade->endValueFloat = alpha;
+  fade->duration = 0.25f;
+  fade->autoPlay = false;
+  fade->autoKill = false;
+}
+
+/// The passengers' voice: the feedback panel at the top and the chat log at the side.
+void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
+  GameObject* feedback = ui::Element("FeedbackPanel", canvas, {0, 240}, {760, 70});
+  feedback->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.85f};
+  auto* group = feedback->AddComponent<platform::CanvasGroup>();
+  group->alpha = 0.0f;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  AddFade(*feedback, PassengerMsgsController::kShowAnimation, 1.0f);
+  AddFade(*feedback, PassengerMsgsController::kHideAnimation, 0.0f);
+  auto* text = ui::Label("Text", feedback, {0, 0}, {740, 60}, "", 24);
+  text->color = Color{0.1f, 0.1f, 0.15f, 1.0f};
+  messages.psngrFeedBacksMsgsText = text;
+  messages.psngrFeedBacksMsgsDt = feedback->GetComponents<platform::TweenAnimation>().front();
+
+  GameObject* chat = ui::Element("ChatWindow", canvas, {500, -40}, {260, 300});
+  chat->AddComponent<platform::Image>()->color = Color{0, 0, 0, 0.45f};
+  messages.chatTransform = &chat->transform();
+  GameObject* entries = ui::Element("Entries", chat, {-10, 0}, {230, 290});
+  messages.MsgContainerParent = &entries->transform();
+  GameObject* bar = ui::Element("Scrollbar", chat, {120, 0}, {16, 290});
+  bar->AddComponent<platform::Image>();
+  auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
+  scrollbar->direction = platform::SlideDirection::BottomToTop;
+  scrollbar->SetValueWithoutNotify(1.0f);
+  messages.sliderBar = scrollbar;
+  Bind(ui::MakeButton("Close", chat, {110, 160}, {40, 40}, "x"), messages,
+       [](PassengerMsgsController& m) { m.hidechat(); });
+  GameObject* icon = ui::Element("NewMessage", canvas, {380, 240}, {36, 36});
+  icon->AddComponent<platform::Image>()->color = Color{0.9f, 0.2f, 0.2f, 1.0f};
+  icon->SetActive(false);
+  messages.notificationIcon = icon;
+  messages.selectedDriverSprite = "driver_avatar";
+  messages.driverMsgTemplate = platform::Template{"ChatEntry", [](GameObject& root) {
+    platform::CreateUiObject("Avatar", &root.transform())->AddComponent<platform::Image>();
+    auto* line = platform::CreateUiObject("Line", &root.transform())->AddComponent<platform::Text>();
+    line->fontSize = 16;
+  }};
+}
+
+}  // namespace
+
+CareerHud BuildCareerHud(GameController& gc, LevelController& director,
+                         PassengerMsgsController& messages, platform::VehicleCamera* camera) {
+  CareerHud hud;
+  GameObject* canvas = platform::CreateUiObject("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  hud.canvas = canvas;
+
+  // Rain running down the glass, under everything else on the screen.
+  GameObject* drops = ui::Panel("RainDrops", canvas, Color{1, 1, 1, 0});
+  auto dropsController = std::make_shared<platform::AnimatorController>();
+  dropsController->name = "RainDrops";
+  dropsController->AddInt("Value");
+  dropsController->AddState("Dry", 1.0f, true);
+  dropsController->AddState("Drops", 1.0f, true);
+  dropsController->AddAnyStateTransition("Drops").Equals("Value", 1);
+  dropsController->AddAnyStateTransition("Dry").Equals("Value", 0);
+  auto* dropsAnimator = drops->AddComponent<platform::Animator>();
+  dropsAnimator->runtimeAnimatorController = dropsController;
+  dropsAnimator->SetEnabled(false);
+  drops->AddComponent<platform::RainDropEffect>()->SetEnabled(false);
+  hud.rainDrops = drops;
+
+  BuildGamePlayPanel(canvas, gc, camera, hud);
+  BuildChat(canvas, messages);
+  BuildInstructionPanel(canvas, gc, director);
+  BuildPausePanel(canvas, gc);
+  BuildLevelClearPanel(canvas, gc);
+  BuildLevelFailPanel(canvas, gc);
+
+  GameObject* loading = ui::Panel("LoadingPanelStatic", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
+  ui::Label("Title", loading, {0, 40}, {900, 80}, "Kerbside", 54);
+  gc.loadingPaneltext = ui::Label("Message", loading, {0, -220}, {900, 50}, "", 26);
+  gc.loadingPanelStatic = loading;
+  loading->SetActive(false);
+
+  gc.loadingPanelAnimated = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
+  return hud;
+}
+
+}  // namespace game::scenes

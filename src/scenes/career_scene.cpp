@@ -1,0 +1,306 @@
+#include "scenes/career_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "career/bus.h"
+#include "career/game_controller.h"
+#include "career/level_controller.h"
+#include "career/passenger.h"
+#include "career/passenger_dialogue.h"
+#include "career/passenger_msgs_controller.h"
+#include "career/passenger_queue.h"
+#include "career/stop_player.h"
+#include "platform/core/platform.h"
+#include "platform/physics/collider.h"
+#include "platform/present/animator.h"
+#include "platform/present/audio.h"
+#include "platform/present/camera.h"
+#include "platform/present/camera_blender.h"
+#include "platform/present/feedback_player.h"
+#include "platform/present/minimap_renderer.h"
+#include "platform/present/minimap_route.h"
+#include "platform/present/particle_system.h"
+#include "platform/present/sound_bank.h"
+#include "platform/services/prefs_store.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "scenes/bus_templates.h"
+#include "scenes/career_hud.h"
+#include "scenes/city_environment.h"
+#include "scenes/figures.h"
+#include "scenes/game_scenes.h"
+#include "scenes/missions.h"
+#include "shell/prefs_keys.h"
+#include "world/skybox_changer.h"
+
+namespace game::scenes {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Ref;
+using platform::Transform;
+using platform::Vec3;
+
+namespace {
+
+constexpr const char* kStartRainState = "StartTheRain";
+constexpr const char* kStopRainState = "StopTheRain";
+
+/// The rain shower: follows its animator's "StartTheRain" / "StopTheRain"
+/// states with the falling drops and the sound of rain.
+class RainShower : public platform::Behaviour {
+ public:
+  Ref<platform::Animator> animator;
+  Ref<platform::ParticleSystem> drops;
+  Ref<platform::AudioSource> sound;
+
+  void Update() override {
+    if (!animator) return;
+    const bool raining = animator->GetCurrentAnimatorStateInfo(0).IsName(kStartRainState);
+    if (raining == raining_) return;
+    raining_ = raining;
+    if (drops) {
+      if (raining) {
+        drops->Play();
+      } else {
+        drops->Stop();
+      }
+    }
+    if (sound) {
+      if (raining) {
+        sound->Play();
+      } else {
+        sound->Stop();
+      }
+    }
+  }
+
+ private:
+  bool raining_ = false;
+};
+
+Transform* PoseObject(const std::string& name, Transform* parent, const Pose& pose) {
+  GameObject* go = platform::CreateGameObject(name, parent);
+  go->transform().SetPosition(pose.position);
+  go->transform().SetRotation(pose.rotation);
+  return &go->transform();
+}
+
+platform::AudioSource* Emitter(const std::string& name, Transform* parent, const char* clip,
+                               bool loop) {
+  auto* source = platform::CreateGameObject(name, parent)->AddComponent<platform::AudioSource>();
+  source->clip = platform::SoundBank::Get(clip);
+  source->loop = loop;
+  return source;
+}
+
+platform::ParticleSystem* Effect(const std::string& name, Transform* parent, const Color& color,
+                                 int burst, float lifetime) {
+  GameObject* go = platform::CreateGameObject(name, parent);
+  auto* effect = go->AddComponent<platform::ParticleSystem>();
+  effect->loop = false;
+  effect->playOnAwake = false;
+  effect->duration = lifetime;
+  effect->startLifetime = lifetime;
+  effect->startColor = color;
+  effect->startSize = 0.3f;
+  effect->emissionRate = 0.0f;
+  effect->gravityModifier = 0.6f;
+  effect->bursts = {{0.0f, burst}};
+  return effect;
+}
+
+/// The mission's stops, bus start and cast under "Missions/Level{n}" and "Passengers/Level{n}".
+PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
+                                Transform* missions, Transform* casts) {
+  const std::string level = "Level" + std::to_string(spec.levelNo + 1);
+  Transform* root = &platform::CreateGameObject(level, missions)->transform();
+  PassengerLevelData data;
+  data.levelNo = spec.levelNo;
+  data.instruction = spec.instruction;
+  data.dropAtMultipleStops = spec.dropAtMultipleStops;
+  data.busPosition = PoseObject("BusPosition", root, spec.busPose);
+  data.numOfPicks = static_cast<int>(spec.picks.size());
+  data.numOfDrops = static_cast<int>(spec.drops.size());
+  for (std::size_t i = 0; i < spec.picks.size(); ++i) {
+    const CityLayout::Stop& stop = *city.FindStop(spec.picks[i]);
+    Transform* pick = PoseObject("Pick" + std::to_string(i), root, stop.pose);
+    data.pickTriggerPosition.push_back(pick);
+    PickupPositionsData points;
+    for (int j = 0; j < spec.castSize; ++j) {
+      points.pickUpPoints.push_back(PoseObject(
+          "P" + std::to_string(j), pick, stop.standingPoints[static_cast<std::size_t>(j)]));
+    }
+    data.pickUpPositions.push_back(std::move(points));
+  }
+  for (std::size_t i = 0; i < spec.drops.size(); ++i) {
+    data.dropTriggerPosition.push_back(
+        PoseObject("Drop" + std::to_string(i), root, city.FindStop(spec.drops[i])->pose));
+  }
+  Transform* cast = &platform::CreateGameObject(level, casts)->transform();
+  for (int i = 0; i < spec.castSize; ++i) {
+    GameObject* figure = BuildFigure("Passenger" + std::to_string(i + 1), cast,
+                                     FigureLookFor(spec.levelNo * 7 + i));
+    data.MissionPassengers.push_back(figure->AddComponent<Passenger>());
+    figure->SetActive(false);
+  }
+  return data;
+}
+
+/// A stop volume the bus drives into: a trigger box big enough to hold the bus, hidden until armed.
+GameObject* StopVolume(const std::string& name, Transform* parent, const char* tag) {
+  GameObject* volume = platform::CreateGameObject(name, parent);
+  volume->tag = tag;
+  auto* box = volume->AddComponent<platform::BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3{6.0f, 4.0f, 16.0f};
+  box->center = Vec3{0.0f, 2.0f, 0.0f};
+  volume->SetActive(false);
+  return volume;
+}
+
+SkyBoxData Preset(const std::string& sky, const Color& skyColor, const Color& ambient,
+                  bool cityLights) {
+  SkyBoxData preset;
+  preset.mySkybox = std::make_shared<platform::Material>(sky, platform::ShaderKind::Sky, skyColor);
+  preset.ambientColorToSet = ambient;
+  preset.myEvent.AddListener([cityLights] { SetCityLightsOn(cityLights); });
+  return preset;
+}
+
+/// Day, evening and night, the rain with its thunder, and the screen drops.
+void BuildWeather(Transform* camera, const CareerHud& hud) {
+  GameObject* weather = platform::CreateGameObject("Weather");
+  auto* sky = weather->AddComponent<SkyboxChanger>();
+  sky->DaySkybox = Preset("DaySky", Color{0.53f, 0.74f, 0.92f, 1.0f},
+                          Color{0.55f, 0.58f, 0.62f, 1.0f}, false);
+  sky->EveningSkybox = Preset("EveningSky", Color{0.93f, 0.55f, 0.33f, 1.0f},
+                              Color{0.45f, 0.36f, 0.33f, 1.0f}, true);
+  sky->NightSkybox = Preset("NightSky", Color{0.03f, 0.04f, 0.1f, 1.0f},
+                            Color{0.1f, 0.11f, 0.18f, 1.0f}, true);
+
+  // The rain falls around the camera, wherever the bus goes.
+  GameObject* rain = platform::CreateGameObject("Rain", camera);
+  rain->transform().localPosition = Vec3{0.0f, 12.0f, 8.0f};
+  rain->transform().localRotation = platform::Euler(90.0f, 0.0f, 0.0f);
+  auto rainStates = std::make_shared<platform::AnimatorController>();
+  rainStates->name = "Rain";
+  rainStates->AddState("Dry", 1.0f, true);
+  rainStates->AddState(kStartRainState, 2.0f, true);
+  rainStates->AddState(kStopRainState, 2.0f, false);
+  rainStates->AddTransition(kStopRainState, "Dry").ExitTime(1.0f);
+  rainStates->defaultState = "Dry";
+  auto* rainAnimator = rain->AddComponent<platform::Animator>();
+  rainAnimator->runtimeAnimatorController = rainStates;
+  auto* drops = rain->AddComponent<platform::ParticleSystem>();
+  drops->playOnAwake = false;
+  drops->loop = true;
+  drops->emissionRate = 400.0f;
+  drops->startSpeed = 14.0f;
+  drops->startLifetime = 1.2f;
+  drops->startSize = 0.05f;
+  drops->shapeRadius = 20.0f;
+  drops->shapeAngle = 5.0f;
+  drops->startColor = Color{0.7f, 0.75f, 0.85f, 0.6f};
+  drops->simulationSpace = platform::ParticleSystem::SimulationSpace::World;
+  auto* shower = rain->AddComponent<RainShower>();
+  shower->animator = rainAnimator;
+  shower->drops = drops;
+  shower->sound = Emitter("RainSound", &rain->transform(), "rain_loop", true);
+  sky->rainAnimator = rainAnimator;
+
+  auto* thunder = platform::CreateGameObject("Thunder", &weather->transform())
+                      ->AddComponent<platform::FeedbackPlayer>();
+  thunder->feedbacks = {platform::Feedback::Flash(Color{1.0f, 1.0f, 1.0f, 0.8f}, 0.25f),
+                        platform::Feedback::Shake(0.25f, 0.6f, camera),
+                        platform::Feedback::Sound(platform::SoundBank::Get("thunder"))};
+  sky->thunderFeedBack = thunder;
+  sky->rainDropsAnimator = hud.rainDrops->GetComponent<platform::Animator>();
+  sky->WipersOnButton = hud.wiperOn;
+  sky->WipersOffButton = hud.wiperOff;
+}
+
+}  // namespace
+
+void BuildCareerScene(platform::Scene&) {
+  const CareerData& career = CareerData::Default();
+  const CityLayout& city = CityLayout::Default();
+  const MissionSpec* current =
+      career.Find(platform::PrefsStore::GetInt(prefs_keys::kCurrentLevel) - 1);
+
+  GameObject* cameraObject = platform::CreateGameObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->AddComponent<platform::Camera>();
+  auto* camera = cameraObject->AddComponent<platform::VehicleCamera>();
+  camera->cameraMode = platform::VehicleCamera::CameraMode::ThirdPerson;
+  auto* blender = cameraObject->AddComponent<platform::CameraBlender>();
+
+  GameObject* root = platform::CreateGameObject("GameController");
+  auto* gc = root->AddComponent<GameController>();
+  gc->load = true;
+  gc->EnvironmentToLoad = kCityEnvironment;
+  gc->camBrain = blender;
+  gc->presentLevelTimer = current ? current->levelTime : kNoMissionLevelTime;
+  gc->startLevelMessage = career.loadingMessages;
+  gc->musicSource = Emitter("Music", &root->transform(), "level_music", true);
+  gc->musicSource->playOnAwake = true;
+  gc->buttonClickSource = Emitter("ButtonClick", &root->transform(), "button_click", false);
+  gc->buttonClickSound = platform::SoundBank::Get("button_click");
+
+  auto* director = root->AddComponent<LevelController>();
+  director->_passengerQueue = root->AddComponent<PassengerQueue>();
+  director->Buses = CareerBusTemplates();
+
+  auto* dialogue = root->AddComponent<PassengerDialogue>();
+  dialogue->Source = Emitter("Voices", &root->transform(), "passenger_chatter", false);
+  for (int i = 0; i < 22; ++i) {
+    dialogue->HitSounds.push_back(platform::SoundBank::Get(i % 2 ? "passenger_chatter" : "crash"));
+  }
+  auto* messages = root->AddComponent<PassengerMsgsController>();
+  root->AddComponent<StopPlayer>();
+
+  CareerHud hud = BuildCareerHud(*gc, *director, *messages, camera);
+  director->Minimap = hud.minimap->GetComponent<platform::MinimapRenderer>();
+  director->Route = hud.route->GetComponent<platform::MinimapRoute>();
+
+  BuildWeather(&cameraObject->transform(), hud);
+
+  Transform* stops = &platform::CreateGameObject("Stops")->transform();
+  director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag);
+  director->DropOffTrigger = StopVolume("DropOffTrigger", stops, Bus::kUnboardingStopTag);
+
+  Transform* missions = &platform::CreateGameObject("Missions")->transform();
+  Transform* casts = &platform::CreateGameObject("Passengers")->transform();
+  for (const MissionSpec& spec : career.missions) {
+    director->missions.push_back(BuildMission(spec, city, missions, casts));
+  }
+
+  Transform* effects = &platform::CreateGameObject("Effects")->transform();
+  gc->CrashParticle = Effect("CrashParticle", effects, Color{1.0f, 0.7f, 0.2f, 1.0f}, 30, 0.6f);
+  gc->getOnParticle = Effect("GetOnParticle", effects, Color{0.4f, 0.9f, 1.0f, 1.0f}, 20, 0.8f);
+  gc->getOffParticle = Effect("GetOffParticle", effects, Color{0.5f, 1.0f, 0.5f, 1.0f}, 20, 0.8f);
+  auto* chime = gc->getOffParticle->gameObject().AddComponent<platform::AudioSource>();
+  chime->clip = platform::SoundBank::Get("coin_chime");
+
+  // The coin burst after every stop and the confetti of a cleared level, in front of the camera.
+  Transform* view = &cameraObject->transform();
+  GameObject* coins =
+      &Effect("CoinsSpread", view, Color{1.0f, 0.84f, 0.1f, 1.0f}, 60, 1.5f)->gameObject();
+  coins->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
+  coins->transform().localPosition = Vec3{0.0f, -1.0f, 6.0f};
+  coins->SetActive(false);
+  gc->coinsSpread = coins;
+  GameObject* confetti =
+      &Effect("Confetti", view, Color{0.9f, 0.3f, 0.8f, 1.0f}, 120, 3.0f)->gameObject();
+  confetti->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
+  confetti->transform().localPosition = Vec3{0.0f, 2.0f, 8.0f};
+  confetti->SetActive(false);
+  gc->confetti = confetti;
+}
+
+void RegisterCareerScene() {
+  CareerData::Default();
+  platform::SceneCatalog::Register(kCareerMode, BuildCareerScene);
+}
+
+}  // namespace game::scenes

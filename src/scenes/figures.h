@@ -1,0 +1,51 @@
+#pragma once
+// The low-poly people of the game: passengers, stop-side walkers, seated
+// figures in the buses and pedestrians share one builder.
+//
+// A figure's root stands on the ground at its feet and faces +Z. Its children:
+//   Torso, Head (with Hair), ArmL / ArmR (shoulder pivots; Mesh, Hand),
+//   LegL / LegR (hip pivots; Mesh, Shoe).
+// An animated figure carries an Animator on its root with the bool "IsWalking"
+// and the states "Idle" and "Walking" (arms and legs swing on the pivots).
+// A ragdoll figure also carries a solid box and a light Rigidbody (no gravity,
+// no spin) on its root (layer Pedestrian) and a box with a kinematic Rigidbody
+// on every limb (layer Ragdoll), as the stop-side walkers and the pedestrians need them.
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/present/animator.h"
+#include "platform/present/color.h"
+
+namespace game::scenes {
+
+/// Colours and height of one figure.
+struct FigureLook {
+  platform::Color skin{0.87f, 0.69f, 0.55f, 1.0f};
+  platform::Color hair{0.25f, 0.17f, 0.1f, 1.0f};
+  platform::Color shirt{0.2f, 0.45f, 0.75f, 1.0f};
+  platform::Color trousers{0.2f, 0.22f, 0.28f, 1.0f};
+  platform::Color shoes{0.12f, 0.1f, 0.1f, 1.0f};
+  float height = 1.75f;
+};
+
+enum class FigurePose { Standing, Sitting };
+
+struct FigureOptions {
+  FigurePose pose = FigurePose::Standing;
+  /// Adds the Animator (the walk cycle); a seated figure never walks.
+  bool animated = true;
+  /// Adds the root's solid box and body and the limbs' colliders and bodies.
+  bool ragdoll = false;
+};
+
+/// A varied but repeatable look: the same index always gives the same person.
+FigureLook FigureLookFor(int index);
+
+/// The shared walk-cycle controller: bool "IsWalking", states "Idle" and "Walking".
+platform::AnimatorControllerPtr FigureAnimatorController();
+
+/// Builds a figure under `parent` (or at the root of the scene) at the origin of its parent.
+platform::GameObject* BuildFigure(const std::string& name, platform::Transform* parent,
+                                  const FigureLook& look, const FigureOptions& options = {});
+
+}  // namespace game::scenes

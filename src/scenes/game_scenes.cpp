@@ -1,0 +1,30 @@
+#include "scenes/game_scenes.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "scenes/career_scene.h"
+#include "scenes/city_environment.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/render_test_ground.h"
+#include "scenes/ui_test_panel.h"
+#include "scenes/vehicle_test_ground.h"
+
+namespace game::scenes {
+
+void RegisterGameScenes() {
+  for (const char* name : kBuildOrder) {
+    // Every scene has a root object of its own name, so a scenario can see it is loaded.
+    platform::SceneCatalog::Register(
+        name, [name](platform::Scene&) { platform::CreateGameObject(name); });
+  }
+  RegisterMainMenuScene();
+  RegisterCareerScene();
+  RegisterCityEnvironment();
+  RegisterUiTestPanel();
+  RegisterRenderTestGround();
+  RegisterVehicleTestGround();
+}
+
+}  // namespace game::scenes

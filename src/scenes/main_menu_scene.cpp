@@ -1,0 +1,166 @@
+#include "scenes/main_menu_scene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/platform.h"
+#include "platform/present/sound_bank.h"
+#include "platform/present/ui_canvas.h"
+#include "platform/present/ui_image.h"
+#include "platform/present/ui_rect_transform.h"
+#include "platform/services/prefs_store.h"
+#include "scenes/career_hud.h"
+#include "scenes/game_scenes.h"
+#include "scenes/menu_bootstrap.h"
+#include "shell/loading_messages.h"
+#include "shell/prefs_keys.h"
+#include "shell/scene_transition.h"
+
+namespace game::scenes {
+
+using platform::Color;
+using platform::GameObject;
+using platform::PrefsStore;
+using platform::Ref;
+
+namespace {
+
+constexpr int kLevels = 10;
+
+/// The menu's career page: level buttons locked and labelled from the saved
+/// progress, the bus choice, and the way into a level.
+class CareerMenu : public platform::Behaviour {
+ public:
+  std::vector<Ref<platform::Button>> levelButtons;
+  std::vector<Ref<platform::Text>> levelStatus;
+  std::vector<Ref<platform::Button>> busButtons;
+  std::vector<Ref<GameObject>> busSelected;
+  Ref<platform::Text> coins;
+  Ref<GameObject> levelsPanel;
+  Ref<GameObject> busesPanel;
+  Ref<GameObject> loadingPanel;
+  Ref<LoadingMessages> loadingMessages;
+
+  /// Wakes after the first-run step, so a fresh install already shows its first values.
+  void Awake() override { Refresh(); }
+
+  /// What the saved progress allows and shows: unlocked levels, cleared levels, owned buses.
+  void Refresh() {
+    const int cleared = PrefsStore::GetInt(prefs_keys::kLevelsCleared);
+    for (int i = 0; i < static_cast<int>(levelButtons.size()); ++i) {
+      const int level = i + 1;
+      if (platform::Button* b = levelButtons[static_cast<std::size_t>(i)].get()) {
+        b->interactable = level <= cleared;
+      }
+      if (platform::Text* t = levelStatus[static_cast<std::size_t>(i)].get()) {
+        const bool done = PrefsStore::GetInt(prefs_keys::CareerLevelCompleted(level)) == 1;
+        t->text = done ? "COMPLETED" : (level <= cleared ? "PLAY" : "LOCKED");
+      }
+    }
+    const int selected = PrefsStore::GetInt(prefs_keys::kSelectedBus);
+    for (int n = 0; n < static_cast<int>(busButtons.size()); ++n) {
+      if (platform::Button* b = busButtons[static_cast<std::size_t>(n)].get()) {
+        b->interactable = PrefsStore::GetInt(prefs_keys::Bus(n)) == 1;
+      }
+      if (GameObject* mark = busSelected[static_cast<std::size_t>(n)].get()) {
+        mark->SetActive(n == selected);
+      }
+    }
+    if (coins) coins->text = std::to_string(PrefsStore::GetInt(prefs_keys::kCoins));
+  }
+
+  void SelectBus(int n) {
+    PrefsStore::SetInt(prefs_keys::kSelectedBus, n);
+    Refresh();
+  }
+
+  /// A career level chosen: store the mode and level and go through the loading panel.
+  void PlayLevel(int level) {
+    if (leaving_) return;
+    leaving_ = true;
+    PrefsStore::SetInt(prefs_keys::kMode, 1);
+    PrefsStore::SetInt(prefs_keys::kCurrentLevel, level);
+    if (levelsPanel) levelsPanel->SetActive(false);
+    if (busesPanel) busesPanel->SetActive(false);
+    if (loadingMessages) loadingMessages->StartMessages();
+    platform::Time::timeScale = 1.0f;
+    if (!loadingPanel) return;
+    if (auto* transition = loadingPanel->GetComponent<SceneTransition>()) {
+      transition->nextSceneName = kCareerMode;
+    }
+    loadingPanel->SetActive(true);
+  }
+
+ private:
+  bool leaving_ = false;
+};
+
+}  // namespace
+
+void BuildMainMenuScene(platform::Scene&) {
+  auto* music = platform::CreateGameObject("MenuMusic")->AddComponent<platform::AudioSource>();
+  music->clip = platform::SoundBank::Get("menu_music");
+  music->loop = true;
+  music->playOnAwake = true;
+  // First, so the first-run step has written the saved state before the menu reads it.
+  auto* bootstrap = platform::CreateGameObject("MenuBootstrap")->AddComponent<MenuBootstrap>();
+  bootstrap->menuMusic = music;
+
+  GameObject* canvas = platform::CreateUiObject("Canvas");
+  canvas->AddComponent<platform::Canvas>();
+  ui::Panel("Background", canvas, Color{0.1f, 0.16f, 0.26f, 1.0f});
+  ui::Label("Title", canvas, {0, 310}, {800, 70}, "Kerbside Career", 48);
+  ui::Label("CoinsLabel", canvas, {440, 310}, {200, 50}, "Coins", 24);
+  auto* coins = ui::Label("Coins", canvas, {560, 310}, {160, 50}, "0", 28);
+
+  auto* menu = canvas->AddComponent<CareerMenu>();
+  menu->coins = coins;
+  Ref<CareerMenu> menuRef = menu;
+
+  GameObject* levels = ui::Element("Levels", canvas, {0, 80}, {1100, 300});
+  menu->levelsPanel = levels;
+  for (int i = 0; i < kLevels; ++i) {
+    const int level = i + 1;
+    float x = -440.0f + 220.0f * static_cast<float>(i % 5);
+    float y = i < 5 ? 70.0f : -70.0f;
+    auto* button = ui::MakeButton("Level" + std::to_string(level), levels, {x, y}, {200, 120},
+                                  "Level " + std::to_string(level));
+    auto* status = ui::Label("Status", &button->gameObject(), {0, -38}, {200, 30}, "PLAY", 18);
+    button->onClick.AddListener([menuRef, level] {
+      if (menuRef) menuRef->PlayLevel(level);
+    });
+    menu->levelButtons.push_back(button);
+    menu->levelStatus.push_back(status);
+  }
+
+  GameObject* buses = ui::Element("Buses", canvas, {0, -200}, {900, 140});
+  menu->busesPanel = buses;
+  const std::array<const char*, kMenuBuses> names{"City Runner", "Double Decker", "Coach"};
+  for (int n = 0; n < kMenuBuses; ++n) {
+    auto* button = ui::MakeButton("Bus" + std::to_string(n + 1), buses,
+                                  {-280.0f + 280.0f * static_cast<float>(n), 0}, {240, 90},
+                                  names[static_cast<std::size_t>(n)]);
+    GameObject* mark = ui::Element("Selected", &button->gameObject(), {0, -52}, {240, 8});
+    mark->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
+    button->onClick.AddListener([menuRef, n] {
+      if (menuRef) menuRef->SelectBus(n);
+    });
+    menu->busButtons.push_back(button);
+    menu->busSelected.push_back(mark);
+  }
+
+  GameObject* loading = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
+  menu->loadingPanel = loading;
+  auto* messages = canvas->AddComponent<LoadingMessages>();
+  // The panel's first text is its message line.
+  messages->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
+  messages->displayLoadingPanelMessage = {"Warming up the engine...", "Checking the mirrors...",
+                                          "Opening the doors...", "Here we go!"};
+  messages->interval = 1.0f;
+  menu->loadingMessages = messages;
+}
+
+void RegisterMainMenuScene() { platform::SceneCatalog::Register(kMainMenu, BuildMainMenuScene); }
+
+}  // namespace game::scenes

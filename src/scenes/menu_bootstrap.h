@@ -1,0 +1,28 @@
+#pragma once
+// The menu's start-up step: on a fresh install it writes the saved state's
+// first values; on every later start it applies the stored volumes.
+#include "platform/core/platform.h"
+#include "platform/present/audio.h"
+#include "platform/present/ui_slider.h"
+
+namespace game::scenes {
+
+/// Runs the first-run initialisation of the saved state when the menu scene is created.
+class MenuBootstrap : public platform::Behaviour {
+ public:
+  static constexpr int kStartingCoins = 1000;
+
+  /// The menu's music; its volume follows "music".
+  platform::Ref<platform::AudioSource> menuMusic;
+  /// The menu's volume sliders, when it has them.
+  platform::Ref<platform::Slider> musicSlider;
+  platform::Ref<platform::Slider> soundSlider;
+
+  void Awake() override;
+
+  /// On a fresh install ("firstTime" not 1): writes the eight first keys and
+  /// returns true. Otherwise applies the stored volumes and returns false.
+  bool FirstRunInitialisation();
+};
+
+}  // namespace game::scenes

@@ -1,0 +1,240 @@
+#include "vehicle/light_controller.h"
+
+#include <cstddef>
+
+#include "career/game_controller.h"
+#include "platform/present/ui_image.h"
+
+namespace game {
+namespace {
+
+using platform::Color;
+using platform::Image;
+using platform::Ref;
+
+constexpr float kEmitterMinDistance = 5.0f;
+constexpr int kRadioChatterClipCount = 5;
+
+/// Tints one of the gameplay controller's HUD button images. A scene without
+/// the controller or the image keeps driving; only the tint is lost.
+void Tint(Ref<Image> GameController::*image, const Color& tint) {
+  GameController* controller = GameController::instance.get();
+  if (!controller) return;
+  if (Image* target = (controller->*image).get()) target->color = tint;
+}
+
+}  // namespace
+
+void LightController::Awake() { instance = this; }
+
+void LightController::Start() {
+  isLeft = false;
+  isRight = false;
+  indicatorState = None;
+  radioChatterCounter = 0;
+  InvokeRepeating("IndicatorFunction", kFirstTick, kTickPeriod, [this] { IndicatorFunction(); });
+}
+
+void LightController::SetShown(const Ref<platform::GameObject>& object, bool shown) {
+  if (platform::GameObject* target = object.get()) target->SetActive(shown);
+}
+
+bool LightController::IsLit(const Ref<platform::GameObject>& object) {
+  platform::GameObject* target = object.get();
+  return target && target->activeInHierarchy();
+}
+
+void LightController::DestroyEmitter(Ref<platform::AudioSource>& source) {
+  if (platform::AudioSource* emitter = source.get()) {
+    emitter->Stop();
+    platform::Destroy(&emitter->gameObject());
+  }
+  // Cleared now rather than at the end of the frame, so a second press in the
+  // same frame sees the sound as gone.
+  source.reset();
+}
+
+void LightController::leftIndOn() {
+  const bool wasOn = isLeft;
+  isLeft = !isLeft;
+  if (wasOn) {
+    indicatorState = None;
+    SetShown(leftInd, false);
+    Tint(&GameController::leftIndicator, kOffTint);
+  } else {
+    indicatorState = LeftInd;
+    SetShown(leftInd, true);
+    Tint(&GameController::leftIndicator, kOnTint);
+  }
+  playIndicatorSound();
+}
+
+void LightController::rightIndOn() {
+  const bool wasOn = isRight;
+  isRight = !isRight;
+  if (wasOn) {
+    indicatorState = None;
+    SetShown(rightInd, false);
+    Tint(&GameController::rightIndicator, kOffTint);
+  } else {
+    indicatorState = RightInd;
+    SetShown(rightInd, true);
+    Tint(&GameController::rightIndicator, kOnTint);
+  }
+  playIndicatorSound();
+}
+
+void LightController::doubleIndicators() {
+  if (indicatorState == DoubleInd) {
+    SetShown(leftInd, false);
+    SetShown(rightInd, false);
+    indicatorState = None;
+    playIndicatorSound();
+    Tint(&GameController::doubleIndicator, kOffTint);
+    Tint(&GameController::leftIndicator, kOffTint);
+    Tint(&GameController::rightIndicator, kOffTint);
+    return;
+  }
+  indicatorState = DoubleInd;
+  Tint(&GameController::doubleIndicator, kOnTint);
+  playIndicatorSound();
+}
+
+void LightController::IndicatorFunction() {
+  switch (indicatorState) {
+    case DoubleInd:
+      if (!IsLit(leftInd)) {
+        SetShown(leftInd, true);
+        SetShown(rightInd, true);
+        Tint(&GameController::leftIndicator, kHazardTint);
+        Tint(&GameController::rightIndicator, kHazardTint);
+      } else {
+        SetShown(leftInd, false);
+        SetShown(rightInd, false);
+        Tint(&GameController::leftIndicator, kOffTint);
+        Tint(&GameController::rightIndicator, kOffTint);
+      }
+      break;
+    case RightInd:
+      if (!IsLit(rightInd)) {
+        SetShown(rightInd, true);
+        Tint(&GameController::rightIndicator, kOnTint);
+      } else {
+        SetShown(rightInd, false);
+        Tint(&GameController::rightIndicator, kOffTint);
+      }
+      break;
+    case LeftInd:
+      if (!IsLit(leftInd)) {
+        SetShown(leftInd, true);
+        Tint(&GameController::leftIndicator, kOnTint);
+      } else {
+        SetShown(leftInd, false);
+        Tint(&GameController::leftIndicator, kOffTint);
+      }
+      break;
+    default:
+      SetShown(leftInd, false);
+      SetShown(rightInd, false);
+      break;
+  }
+}
+
+void LightController::frontLightsToggle() {
+  lightsOnSound();
+  isLightOn = !isLightOn;
+  Tint(&GameController::frontLights, isLightOn ? kOnTint : kOffTint);
+  SetShown(frontLights, isLightOn);
+}
+
+platform::AudioSource* LightController::CreateAudioSource(const std::string& audioName,
+                                                          float minDistance, float volume,
+                                                          const platform::AudioClipPtr& audioClip,
+                                                          bool loop, bool playNow,
+                                                          bool destroyAfterFinished) {
+  platform::GameObject* holder = platform::CreateGameObject(audioName, &transform());
+  holder->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  auto* source = holder->AddComponent<platform::AudioSource>();
+  source->minDistance = minDistance;
+  source->volume = volume;
+  source->clip = audioClip;
+  source->loop = loop;
+  source->spatialBlend = 1.0f;
+  if (playNow) source->Play();
+  if (destroyAfterFinished) {
+    // With no clip there is nothing to hear: the emitter goes at the end of the frame.
+    platform::Destroy(holder, audioClip ? audioClip->length() : 0.0f);
+  }
+  return source;
+}
+
+void LightController::playHornSound() {
+  if (hornSource) return;
+  hornSource =
+      CreateAudioSource("hornSound", kEmitterMinDistance, 1.0f, hornClip, true, true, true);
+}
+
+void LightController::lightsOnSound() {
+  if (lightsOnSource) return;
+  lightsOnSource =
+      CreateAudioSource("lightsOnSound", kEmitterMinDistance, 1.0f, lightsOnClip, true, true, true);
+}
+
+void LightController::playRadioChatter() {
+  if (radioChatter) return;
+  const auto index = static_cast<std::size_t>(radioChatterCounter);
+  if (radioChatterCounter < 0 || index >= radioChatterClips.size()) {
+    // A template with fewer than five clips stays silent on the missing ones
+    // instead of reading past its list.
+    platform::Log::Warning("Radio chatter clip " + std::to_string(radioChatterCounter) +
+                           " is not set!");
+  } else {
+    radioChatter = CreateAudioSource("radioChatter", kEmitterMinDistance, 1.0f,
+                                     radioChatterClips[index], true, true, true);
+  }
+  radioChatterCounter =
+      radioChatterCounter >= kRadioChatterClipCount - 1 ? 0 : radioChatterCounter + 1;
+}
+
+void LightController::playParkSound() {
+  DestroyEmitter(parkSource);
+  parkSource =
+      CreateAudioSource("parkSound", kEmitterMinDistance, 1.0f, parkClip, true, true, true);
+}
+
+void LightController::playIndicatorSound() {
+  if (indicatorState == None) {
+    DestroyEmitter(indicatorSource);
+    return;
+  }
+  if (indicatorSource) return;
+  indicatorSource = CreateAudioSource("indicatorSound", kEmitterMinDistance, 1.0f, indicatorClip,
+                                      true, true, false);
+}
+
+void LightController::playWiperSound() {
+  if (windShieldSource) {
+    DestroyEmitter(windShieldSource);
+    return;
+  }
+  windShieldSource = CreateAudioSource("windShieldSound", kEmitterMinDistance, 1.0f, windShieldClip,
+                                       true, true, false);
+}
+
+// Only the newest brake and reverse emitters are kept; the older one is
+// released rather than left looping silently on the vehicle.
+void LightController::playBrakeSound() {
+  DestroyEmitter(brakeSource);
+  brakeSource =
+      CreateAudioSource("brakeSound", kEmitterMinDistance, 0.0f, brakeClip, true, true, false);
+}
+
+void LightController::playReverseSound() {
+  DestroyEmitter(reverseSource);
+  reverseSource =
+      CreateAudioSource("reverseSound", kEmitterMinDistance, 0.0f, reverseClip, true, true, false);
+}
+
+void LightController::handbrakeSound() {}
+
+}  // namespace game

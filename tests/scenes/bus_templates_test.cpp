@@ -1,0 +1,315 @@
+#include "scenes/bus_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "career/bus.h"
+#include "career/bus_collision_handler.h"
+#include "career/passenger_collision_handler.h"
+#include "career/passengers.h"
+#include "career/sitting_passengers.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/present/animator.h"
+#include "platform/present/camera.h"
+#include "platform/present/minimap_camera.h"
+#include "platform/present/text_mesh.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "scenes/city_environment.h"
+#include "scenes/city_layout.h"
+#include "scenes/data_files.h"
+#include "scenes/figures.h"
+#include "support/engine_fixture.h"
+#include "vehicle/ao_shadow_car.h"
+#include "vehicle/light_controller.h"
+#include "vehicle/vehicle_camera_config.h"
+
+namespace {
+
+using game::scenes::BusSpec;
+using game::scenes::CityLayout;
+using platform::GameObject;
+using platform::Vec3;
+
+class BusTemplateTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    frameTime = 0.02f;
+  }
+
+  void FlatGround() {
+    GameObject* ground = Create("Ground");
+    ground->transform().localPosition = Vec3{0.0f, -0.5f, 0.0f};
+    ground->AddComponent<platform::BoxCollider>()->size = Vec3{2000.0f, 1.0f, 2000.0f};
+  }
+
+  static GameObject* Spawn(std::size_t index, const Vec3& at = Vec3{0.0f},
+                           const platform::Quat& rotation = platform::kIdentity) {
+    std::vector<platform::Template> templates = game::scenes::CareerBusTemplates();
+    return platform::Instantiate(templates.at(index), at, rotation);
+  }
+
+  static std::size_t Count() { return game::scenes::DefaultBusSpecs().size(); }
+};
+
+TEST_F(BusTemplateTest, ThreeOrMoreBusesOfDifferentSizesAndColours) {
+  const auto& specs = game::scenes::DefaultBusSpecs();
+  ASSERT_GE(specs.size(), 3u);
+  ASSERT_EQ(game::scenes::CareerBusTemplates().size(), specs.size());
+  std::set<float> lengths;
+  std::set<std::string> names;
+  std::set<int> paints;
+  for (const BusSpec& s : specs) {
+    lengths.insert(s.length);
+    names.insert(s.name);
+    paints.insert(static_cast<int>(s.paint.r * 255) * 65536 +
+                  static_cast<int>(s.paint.g * 255) * 256 + static_cast<int>(s.paint.b * 255));
+  }
+  EXPECT_EQ(lengths.size(), specs.size());
+  EXPECT_EQ(names.size(), specs.size());
+  EXPECT_EQ(paints.size(), specs.size());
+  EXPECT_EQ(specs.front().price, 0);  // the first bus is the one every player owns
+}
+
+TEST_F(BusTemplateTest, EveryBusCarriesItsComponentsAndRoutes) {
+  for (std::size_t i = 0; i < Count(); ++i) {
+    const BusSpec& spec = game::scenes::DefaultBusSpecs()[i];
+    SCOPED_TRACE(spec.name);
+    GameObject* bus = Spawn(i, Vec3{static_cast<float>(i) * 20.0f, 0.0f, 0.0f});
+    EXPECT_EQ(bus->name, spec.name);
+    EXPECT_EQ(bus->tag, "Player");
+    ASSERT_NE(bus->GetComponent<platform::Rigidbody>(), nullptr);
+    ASSERT_NE(bus->GetComponent<platform::BoxCollider>(), nullptr);
+    auto* vc = bus->GetComponent<platform::VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    EXPECT_TRUE(vc->engineRunning);
+    EXPECT_TRUE(vc->canControl);
+    EXPECT_EQ(vc->wheelSetups.size(), 4u);
+    for (const auto& wheel : vc->wheelSetups) EXPECT_TRUE(wheel.model);
+    EXPECT_NE(bus->GetComponent<game::SittingPassengers>(), nullptr);
+    EXPECT_NE(bus->GetComponent<game::BusCollisionHandler>(), nullptr);
+    EXPECT_NE(bus->GetComponent<game::PassengerCollisionHandler>(), nullptr);
+    EXPECT_NE(bus->GetComponent<game::AOShadowCar>(), nullptr);
+
+    auto* b = bus->GetComponent<game::Bus>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->Gate);
+    EXPECT_TRUE(b->Gate->HasParameter("opengate"));
+    ASSERT_GE(b->boardingGates.size(), 2u);
+    for (const game::Gate& gate : b->boardingGates) {
+      EXPECT_GE(gate.waypoints.size(), 5u);
+      for (const auto& w : gate.waypoints) EXPECT_TRUE(w);
+    }
+    EXPECT_GE(b->unboardingWaypoints.size(), 3u);
+    EXPECT_EQ(b->InsideBusPositions.size(), 6u);
+    ASSERT_TRUE(b->passengerCam);
+    EXPECT_FALSE(b->passengerCam->activeSelf());
+    EXPECT_NE(b->passengerCam->GetComponent<platform::Camera>(), nullptr);
+    EXPECT_NE(bus->GetComponentInChildren<platform::MinimapCamera>(), nullptr);
+
+    auto* sitting = bus->GetComponent<game::SittingPassengers>();
+    ASSERT_TRUE(sitting->PassengersSitting);
+    EXPECT_GT(sitting->PassengersSitting->transform().childCount(), 0);
+
+    auto* lights = bus->GetComponent<game::LightController>();
+    ASSERT_NE(lights, nullptr);
+    for (const auto* lamp : {&lights->leftInd, &lights->rightInd, &lights->frontLights}) {
+      ASSERT_TRUE(*lamp);
+      EXPECT_FALSE((*lamp)->activeSelf());
+    }
+    EXPECT_TRUE(lights->hornClip);
+    EXPECT_EQ(lights->radioChatterClips.size(), 5u);
+
+    auto* config = bus->GetComponent<game::VehicleCameraConfig>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->interiorDashboard && config->exterior && config->dashboardSteering &&
+                config->ExternalSteering);
+    EXPECT_FALSE(config->interiorDashboard->activeSelf());
+    EXPECT_EQ(config->Wipers.size(), 2u);
+
+    for (const char* plate : {"Plates/Front/Text", "Plates/Back/Text"}) {
+      platform::Transform* text = bus->transform().Find(plate);
+      ASSERT_NE(text, nullptr) << plate;
+      EXPECT_EQ(text->gameObject().GetComponent<platform::TextMesh>()->text, spec.plate);
+    }
+    EXPECT_NE(bus->transform().Find("Body/Wipers/WiperL"), nullptr);
+    EXPECT_NE(bus->transform().Find("Wheels/FL/Rim"), nullptr);
+  }
+}
+
+TEST_F(BusTemplateTest, TheDoorsOpenAndCloseOnOpengate) {
+  GameObject* bus = Spawn(0);
+  auto* door = bus->GetComponent<game::Bus>()->Gate.get();
+  platform::Transform* leaf = bus->transform().Find("Doors/Door0/LeafFront");
+  ASSERT_NE(leaf, nullptr);
+  StepFrames(2);
+  const Vec3 closed = leaf->localPosition;
+  door->SetBool("opengate", true);
+  StepFor(1.0);
+  EXPECT_EQ(door->GetCurrentAnimatorStateInfo(0).name, "Opening");
+  EXPECT_GT(leaf->localPosition.x, closed.x + 0.1f);  // stepped out of the body
+  EXPECT_GT(leaf->localPosition.z, closed.z + 0.5f);  // and slid aside
+  door->SetBool("opengate", false);
+  StepFor(1.0);
+  EXPECT_NEAR(glm::length(leaf->localPosition - closed), 0.0f, 1e-3f);
+}
+
+TEST_F(BusTemplateTest, AtAStopTheRoutesRunFromThePavementThroughTheDoorsAndBack) {
+  game::scenes::CityOptions options;
+  options.walkers = false;
+  options.trafficCars = 0;
+  game::scenes::BuildCityEnvironment(CityLayout::Default(), options);
+  platform::Physics::SyncTransforms();
+  const auto& stop = CityLayout::Default().stops.front();
+  const float kerb = CityLayout::Default().kerbHeight;
+  auto groundUnder = [](const Vec3& p) {
+    platform::RaycastHit hit;
+    platform::Physics::Raycast(p + Vec3{0.0f, 0.5f, 0.0f}, platform::kDown, 3.0f,
+                               platform::LayerMask::GetMask({"Default"}), &hit);
+    return hit.point.y;
+  };
+  for (std::size_t i = 0; i < Count(); ++i) {
+    SCOPED_TRACE(game::scenes::DefaultBusSpecs()[i].name);
+    GameObject* go = Spawn(i, stop.pose.position, stop.pose.rotation);
+    auto* bus = go->GetComponent<game::Bus>();
+    auto* chassis = go->GetComponent<platform::BoxCollider>();
+    auto insideBus = [&](const Vec3& world) {
+      Vec3 local = go->transform().InverseTransformPoint(world);
+      Vec3 half = chassis->size * 0.5f;
+      return std::abs(local.x) < half.x && std::abs(local.z) < half.z;
+    };
+    for (const game::Gate& gate : bus->boardingGates) {
+      Vec3 start = gate.waypoints.front()->position();
+      EXPECT_NEAR(start.y, kerb, 1e-3f);
+      EXPECT_NEAR(groundUnder(start), kerb, 1e-3f);  // waits on the pavement
+      EXPECT_FALSE(insideBus(start));
+      EXPECT_TRUE(insideBus(gate.waypoints.back()->position()));  // ends at the seats
+    }
+    EXPECT_TRUE(insideBus(bus->unboardingWaypoints.front()->position()));
+    Vec3 out = bus->unboardingWaypoints.back()->position();
+    EXPECT_NEAR(groundUnder(out), kerb, 1e-3f);  // leaves onto the pavement
+    for (const auto& seat : bus->InsideBusPositions) EXPECT_TRUE(insideBus(seat->position()));
+    platform::DestroyImmediate(go);
+  }
+}
+
+TEST_F(BusTemplateTest, EveryBusDrivesOffOnTheThrottleAndBrakesToAStop) {
+  FlatGround();
+  for (std::size_t i = 0; i < Count(); ++i) {
+    SCOPED_TRACE(game::scenes::DefaultBusSpecs()[i].name);
+    GameObject* go = Spawn(i, Vec3{static_cast<float>(i) * 30.0f, 0.0f, 0.0f});
+    auto* vc = go->GetComponent<platform::VehicleController>();
+    StepFor(1.0);
+    EXPECT_NEAR(go->transform().position().y, 0.0f, 0.1f);  // resting on its wheels
+    for (const auto& wheel : vc->wheels()) EXPECT_TRUE(wheel.isGrounded);
+
+    const Vec3 start = go->transform().position();
+    platform::VehicleInput throttle;
+    throttle.throttle = 1.0f;
+    vc->SetInputOverride(throttle);
+    StepFor(5.0);
+    EXPECT_GT(vc->speed(), 15.0f);
+    const Vec3 moved = go->transform().position() - start;
+    EXPECT_GT(moved.z, 10.0f);  // forward is +Z
+    EXPECT_LT(std::abs(moved.x), 1.0f);
+
+    platform::VehicleInput brake;
+    brake.brake = 1.0f;
+    vc->SetInputOverride(brake);
+    double t = 0.0;
+    while (vc->speed() > 1.0f && t < 8.0) {
+      Step();
+      t += frameTime;
+    }
+    EXPECT_LT(vc->speed(), 1.0f);
+    EXPECT_LT(t, 5.0);
+    platform::DestroyImmediate(go);
+  }
+}
+
+TEST_F(BusTemplateTest, ABusThatHitsAWalkerKnocksItDownAndDrivesOn) {
+  FlatGround();
+  engine().BeginBuild();
+  game::scenes::FigureOptions options;
+  options.ragdoll = true;
+  GameObject* figure =
+      game::scenes::BuildFigure("Walker", nullptr, game::scenes::FigureLookFor(0), options);
+  figure->tag = "Passenger";
+  figure->transform().SetPosition(Vec3{0.6f, 0.0f, 30.0f});
+  auto* walker = figure->AddComponent<game::Passengers>();
+  engine().EndBuild();
+
+  GameObject* bus = Spawn(0);
+  auto* vc = bus->GetComponent<platform::VehicleController>();
+  platform::VehicleInput throttle;
+  throttle.throttle = 1.0f;
+  vc->SetInputOverride(throttle);
+  float before = 0.0f;
+  for (int i = 0; i < 1000 && !walker->isRagdoll; ++i) {
+    before = vc->speed();
+    Step();
+  }
+  ASSERT_TRUE(walker->isRagdoll);
+  EXPECT_GT(before, 25.0f);
+  StepFrames(3);
+  // A person is no pillar: the bus barely slows down.
+  EXPECT_GT(vc->speed(), before - 3.0f);
+  EXPECT_GT(bus->transform().position().z, 30.0f - 6.0f);
+}
+
+nlohmann::json OneBus() {
+  return nlohmann::json::parse(R"({"buses": [
+    {"name": "Test", "price": 0, "length": 10, "width": 2.5, "height": 3.0, "mass": 10000,
+     "frontAxle": 2.8, "rearAxle": -2.4, "doors": [4.1, 0.2],
+     "paint": "#ff0000", "trim": "#00ff00", "roof": "#ffffff", "plate": "T 1"}]})");
+}
+
+TEST(BusSpecsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no buses", [](nlohmann::json& j) { j["buses"] = nlohmann::json::array(); },
+       "data/buses.json: buses: at least one bus is required"},
+      {"one door", [](nlohmann::json& j) { j["buses"][0]["doors"] = {4.1}; },
+       "buses[0] \"Test\": doors must list at least two"},
+      {"door over a wheel",
+       [](nlohmann::json& j) {
+         j["buses"][0]["doors"] = {3.0, 0.2};
+       },
+       "clear of the wheel arches"},
+      {"doors overlapping",
+       [](nlohmann::json& j) {
+         j["buses"][0]["doors"] = {0.2, 0.9};
+       },
+       "doors must not overlap"},
+      {"bad colour", [](nlohmann::json& j) { j["buses"][0]["paint"] = "red"; },
+       "paint must be a colour"},
+      {"too long", [](nlohmann::json& j) { j["buses"][0]["length"] = 25; },
+       "length must be between"},
+      {"same name twice", [](nlohmann::json& j) { j["buses"].push_back(j["buses"][0]); },
+       "buses \"Test\": names must be unique"},
+  };
+  ASSERT_NO_THROW(game::scenes::BusSpecsFromJson(OneBus(), "buses.json"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json data = OneBus();
+    c.breakIt(data);
+    try {
+      game::scenes::BusSpecsFromJson(data, "buses.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const game::scenes::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "scenes/career_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "career/game_controller.h"
+#include "career/level_controller.h"
+#include "platform/core/platform.h"
+#include "platform/physics/collider.h"
+#include "platform/present/ui_button.h"
+#include "platform/present/ui_slider.h"
+#include "platform/present/ui_text.h"
+#include "platform/services/prefs_store.h"
+#include "scenes/game_scenes.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/missions.h"
+#include "shell/prefs_keys.h"
+#include "shell/scene_transition.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::PrefsStore;
+namespace keys = game::prefs_keys;
+
+class CareerSceneTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    platform::SceneCatalog::Clear();
+    game::scenes::RegisterGameScenes();
+  }
+  void Load(const char* scene) {
+    // A career scene runs its level only when it was entered in career mode.
+    if (std::string(scene) == game::scenes::kCareerMode) PrefsStore::SetInt(keys::kMode, 1);
+    platform::SceneManager::LoadScene(scene);
+    Step();
+    Step();
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* go = platform::FindObject(path, true);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  platform::Button* ButtonAt(const std::string& path) {
+    GameObject* go = Find(path);
+    platform::Button* button = go ? go->GetComponent<platform::Button>() : nullptr;
+    EXPECT_NE(button, nullptr) << path << " has no button";
+    return button;
+  }
+};
+
+TEST_F(CareerSceneTest, EveryPanelButtonAndTextOfTheSceneMapIsThereAndBound) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  Load(game::scenes::kCareerMode);
+  for (const char* path :
+       {"Canvas/GamePlayPanel/Pause", "Canvas/GamePlayPanel/LeftIndicator",
+        "Canvas/GamePlayPanel/RightIndicator", "Canvas/GamePlayPanel/DoubleIndicator",
+        "Canvas/GamePlayPanel/FrontLights", "Canvas/GamePlayPanel/Horn",
+        "Canvas/GamePlayPanel/WiperOn", "Canvas/GamePlayPanel/WiperOff",
+        "Canvas/GamePlayPanel/Camera", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Restart",
+        "Canvas/PausePanel/Home", "Canvas/PausePanel/MusicPlus", "Canvas/PausePanel/MusicMinus",
+        "Canvas/PausePanel/SoundPlus", "Canvas/PausePanel/SoundMinus",
+        "Canvas/PausePanel/Controls/SteeringWheel", "Canvas/PausePanel/Controls/TouchButtons",
+        "Canvas/PausePanel/Controls/Tilt", "Canvas/LevelClearPanel/Next",
+        "Canvas/LevelClearPanel/Restart", "Canvas/LevelClearPanel/Home",
+        "Canvas/LevelFailPanel/Restart", "Canvas/LevelFailPanel/Home",
+        "Canvas/InstructionPanel/Skip", "Canvas/ChatWindow/Close"}) {
+    platform::Button* button = ButtonAt(path);
+    if (button) {
+      EXPECT_FALSE(button->onClick.empty()) << path << " is bound to nothing";
+    }
+  }
+  for (const char* path :
+       {"Canvas/GamePlayPanel/GameTime", "Canvas/LevelClearPanel/TimeLeft",
+        "Canvas/LevelClearPanel/CustomerTip", "Canvas/LevelClearPanel/TrafficLawReward",
+        "Canvas/LevelClearPanel/LevelReward", "Canvas/LevelClearPanel/TotalReward",
+        "Canvas/InstructionPanel/InstructionText", "Canvas/LoadingPanelStatic/Message",
+        "Canvas/FeedbackPanel/Text"}) {
+    GameObject* go = Find(path);
+    if (go) {
+      EXPECT_NE(go->GetComponent<platform::Text>(), nullptr) << path;
+    }
+  }
+  for (const char* path : {"Canvas/PausePanel/MusicSlider", "Canvas/PausePanel/SoundSlider"}) {
+    GameObject* go = Find(path);
+    if (go) {
+      EXPECT_NE(go->GetComponent<platform::Slider>(), nullptr) << path;
+    }
+  }
+  EXPECT_NE(Find("Canvas/LoadingPanelAnimated")->GetComponent<game::SceneTransition>(), nullptr);
+  EXPECT_EQ(Find("Main Camera")->tag, "MainCamera");
+  for (auto [path, tag] : {std::pair{"Stops/PickUpTrigger", "BoardingStop"},
+                           std::pair{"Stops/DropOffTrigger", "UnboardingStop"}}) {
+    GameObject* volume = Find(path);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->tag, tag);
+    auto* box = volume->GetComponent<platform::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_GE(box->size.z, 14.0f) << "the bus must fit inside " << path;
+  }
+}
+
+TEST_F(CareerSceneTest, TheStoredLevelChoosesTheClockAndEveryMissionIsWired) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 4);
+  Load(game::scenes::kCareerMode);
+  auto* gc = game::GameController::instance.get();
+  auto* lc = game::LevelController::Instance.get();
+  ASSERT_TRUE(gc && lc);
+  const auto& career = game::scenes::CareerData::Default();
+  // Two frames of clock have run at most.
+  EXPECT_NEAR(gc->presentLevelTimer, career.Find(3)->levelTime, 1.01f);
+  ASSERT_EQ(lc->missions.size(), 10u);
+  const auto& city = game::scenes::CityLayout::Default();
+  for (const auto& mission : lc->missions) {
+    const auto* spec = career.Find(mission.levelNo);
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(mission.numOfPicks, static_cast<int>(spec->picks.size()));
+    EXPECT_EQ(mission.numOfDrops, static_cast<int>(spec->drops.size()));
+    EXPECT_EQ(mission.MissionPassengers.size(), static_cast<std::size_t>(spec->castSize));
+    ASSERT_EQ(mission.pickUpPositions.size(), spec->picks.size());
+    for (std::size_t i = 0; i < spec->picks.size(); ++i) {
+      const auto* stop = city.FindStop(spec->picks[i]);
+      EXPECT_LT(glm::length(mission.pickTriggerPosition[i]->position() - stop->pose.position), 0.01f);
+      EXPECT_EQ(mission.pickUpPositions[i].pickUpPoints.size(),
+                static_cast<std::size_t>(spec->castSize));
+    }
+    ASSERT_TRUE(mission.busPosition);
+    EXPECT_LT(glm::length(mission.busPosition->position() - spec->busPose.position), 0.01f);
+  }
+}
+
+TEST_F(CareerSceneTest, HudButtonsReachTheirOperations) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  PrefsStore::SetFloat(keys::kMusic, 0.5f);
+  PrefsStore::SetFloat(keys::kSound, 1.0f);
+  Load(game::scenes::kCareerMode);
+  GameObject* instruction = Find("Canvas/InstructionPanel");
+  for (int i = 0; i < 600 && !instruction->activeSelf(); ++i) Step();
+  ASSERT_TRUE(ButtonAt("Canvas/InstructionPanel/Skip")->Click());
+  EXPECT_FALSE(instruction->activeSelf());
+  EXPECT_TRUE(Find("Canvas/GamePlayPanel")->activeSelf());
+  EXPECT_TRUE(Find("Stops/PickUpTrigger")->activeSelf());
+  GameObject* pause = Find("Canvas/PausePanel");
+  ASSERT_TRUE(ButtonAt("Canvas/GamePlayPanel/Pause")->Click());
+  EXPECT_TRUE(pause->activeSelf());
+  ASSERT_TRUE(ButtonAt("Canvas/PausePanel/MusicPlus")->Click());
+  EXPECT_FLOAT_EQ(PrefsStore::GetFloat(keys::kMusic), 0.6f);
+  Find("Canvas/PausePanel/SoundSlider")->GetComponent<platform::Slider>()->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(PrefsStore::GetFloat(keys::kSound), 0.25f);
+  ASSERT_TRUE(ButtonAt("Canvas/PausePanel/Controls/Tilt")->Click());
+  EXPECT_EQ(PrefsStore::GetInt(keys::kControls), 3);
+  EXPECT_TRUE(Find("Canvas/PausePanel/Controls/Tilt/Selected")->activeSelf());
+  ASSERT_TRUE(ButtonAt("Canvas/PausePanel/Resume")->Click());
+  EXPECT_FALSE(pause->activeSelf());
+}
+
+TEST_F(CareerSceneTest, FirstMenuRunWritesTheFirstKeysAndUnlocksOnlyLevelOne) {
+  PrefsStore::DeleteAll();
+  Load(game::scenes::kMainMenu);
+  EXPECT_EQ(PrefsStore::Entries().size(), 8u);
+  EXPECT_EQ(PrefsStore::GetInt(keys::kCoins), 1000);
+  EXPECT_EQ(PrefsStore::GetInt(keys::Bus(0)), 1);
+  EXPECT_TRUE(ButtonAt("Canvas/Levels/Level1")->IsInteractable());
+  EXPECT_FALSE(ButtonAt("Canvas/Levels/Level2")->IsInteractable());
+  EXPECT_EQ(Find("Canvas/Levels/Level1/Status")->GetComponent<platform::Text>()->text, "PLAY");
+  EXPECT_EQ(Find("Canvas/Coins")->GetComponent<platform::Text>()->text, "1000");
+  EXPECT_FALSE(ButtonAt("Canvas/Buses/Bus2")->IsInteractable());
+}
+
+TEST_F(CareerSceneTest, MenuShowsProgressAndChoosingALevelLoadsTheCareer) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  PrefsStore::SetInt(keys::kLevelsCleared, 3);
+  PrefsStore::SetInt(keys::CareerLevelCompleted(1), 1);
+  PrefsStore::SetInt(keys::CareerLevelCompleted(2), 1);
+  Load(game::scenes::kMainMenu);
+  EXPECT_EQ(Find("Canvas/Levels/Level2/Status")->GetComponent<platform::Text>()->text,
+            "COMPLETED");
+  EXPECT_EQ(Find("Canvas/Levels/Level3/Status")->GetComponent<platform::Text>()->text, "PLAY");
+  EXPECT_TRUE(ButtonAt("Canvas/Levels/Level3")->IsInteractable());
+  EXPECT_FALSE(ButtonAt("Canvas/Levels/Level4")->IsInteractable());
+  ASSERT_TRUE(ButtonAt("Canvas/Levels/Level3")->Click());
+  EXPECT_EQ(PrefsStore::GetInt(keys::kMode), 1);
+  EXPECT_EQ(PrefsStore::GetInt(keys::kCurrentLevel), 3);
+  Step();
+  EXPECT_TRUE(Find("Canvas/LoadingPanelAnimated")->activeInHierarchy());
+  EXPECT_FALSE(Find("Canvas/Levels")->activeSelf());
+  StepFor(1.0);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kMainMenu)
+      << "the switch waits for the loading animation";
+  StepFor(1.5);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kCareerMode);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "scenes/missions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "career/level_controller.h"
+#include "platform/vehicle/road_graph.h"
+#include "scenes/data_files.h"
+
+namespace {
+
+using game::scenes::CareerData;
+using game::scenes::CityLayout;
+using game::scenes::DataError;
+using nlohmann::json;
+
+TEST(Missions, TheShippedCareerHasTenPlayableLevels) {
+  const CareerData& career = CareerData::Default();
+  ASSERT_EQ(career.missions.size(), 10u);
+  EXPECT_FALSE(career.loadingMessages.empty());
+  const CityLayout& city = CityLayout::Default();
+  auto graph = platform::RoadGraph::FromJson(city.RoadGraphJson().dump());
+  ASSERT_TRUE(graph.has_value());
+  for (int level = 0; level < CareerData::kLevels; ++level) {
+    SCOPED_TRACE("levelNo " + std::to_string(level));
+    const auto* mission = career.Find(level);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_GE(mission->castSize, 3);
+    EXPECT_LE(mission->castSize, 6);
+    const bool pickFirst = game::LevelController::IsPickFirst(level);
+    EXPECT_FALSE((pickFirst ? mission->picks : mission->drops).empty());
+    // The bus starts on the right-hand lane of a street, facing along it.
+    platform::Vec3 heading = mission->busPose.rotation * platform::kForward;
+    auto lane = graph->NearestLane(mission->busPose.position, &heading);
+    ASSERT_GE(lane.lane, 0);
+    EXPECT_LT(lane.distance, 0.5f);
+    EXPECT_GT(glm::dot(graph->LaneDirection(lane.lane), heading), 0.99f);
+    // A careful driver at 20 km/h, 25 s a stop and the opening still has time to spare.
+    int stops = static_cast<int>(mission->picks.size() + mission->drops.size());
+    float careful = CareerData::kOpeningSeconds + mission->routeLength / (20.0f / 3.6f) +
+                    25.0f * static_cast<float>(stops);
+    EXPECT_GT(mission->levelTime, careful * 1.2f);
+    EXPECT_LT(mission->levelTime, 900.0f);
+  }
+}
+
+TEST(Missions, RoadDistanceFollowsTheStreetsNotTheCrowFlies) {
+  const CityLayout& city = CityLayout::Default();
+  const auto* harbour = city.FindStop("Harbour Road");
+  const auto* canal = city.FindStop("Canal Bridge");
+  ASSERT_TRUE(harbour && canal);
+  float road = game::scenes::RoadDistance(city, harbour->pose, canal->pose);
+  float straight = glm::length(canal->pose.position - harbour->pose.position);
+  EXPECT_GT(road, straight);
+  // One left turn at the corner between them: about half of each street.
+  EXPECT_LT(road, city.spacing * 1.3f);
+}
+
+TEST(Missions, PickFirstAndDropFirstServeTheirStopsInOrder) {
+  game::scenes::MissionSpec m;
+  m.picks = {"A", "B"};
+  m.drops = {"C"};
+  m.levelNo = 3;
+  EXPECT_EQ(m.StopsInOrder(), (std::vector<std::string>{"A", "B", "C"}));
+  m.levelNo = 9;
+  EXPECT_EQ(m.StopsInOrder(), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(json&)> breakIt;
+  const char* entry;
+  const char* rule;
+};
+
+class BrokenCareer : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenCareer, StopsWithTheFileTheEntryAndTheRule) {
+  json data = game::scenes::LoadDataFile("career.json");
+  GetParam().breakIt(data);
+  try {
+    CareerData::FromJson(data, "career.json", CityLayout::Default());
+    FAIL() << "no error for " << GetParam().name;
+  } catch (const DataError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("data/career.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().entry), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().rule), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BrokenCareer,
+    testing::Values(
+        BrokenCase{"UnknownStop", [](json& d) { d["missions"][2]["drops"][0] = "Nowhere"; },
+                   "missions[2] (levelNo 2)", "\"Nowhere\" is not a stop of the city"},
+        BrokenCase{"UnknownStartStop",
+                   [](json& d) { d["missions"][0]["busStart"]["stop"] = "Moon"; },
+                   "missions[0] (levelNo 0)", "\"Moon\" is not a stop of the city"},
+        BrokenCase{"MissingInstruction", [](json& d) { d["missions"][4].erase("instruction"); },
+                   "missions[4] (levelNo 4)", "instruction must be a text"},
+        BrokenCase{"EmptyInstruction", [](json& d) { d["missions"][4]["instruction"] = ""; },
+                   "missions[4] (levelNo 4)", "not empty"},
+        BrokenCase{"MissingLevelNo", [](json& d) { d["missions"][5].erase("levelNo"); },
+                   "missions[5]", "levelNo is required"},
+        BrokenCase{"LevelNoOutOfRange", [](json& d) { d["missions"][9]["levelNo"] = 10; },
+                   "missions[9]", "levelNo must be 0 to 9"},
+        BrokenCase{"DuplicateLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 2; },
+                   "missions[3] (levelNo 2)", "levelNo is used twice"},
+        BrokenCase{"MissingLevel", [](json& d) { d["missions"].erase(7); }, "missions",
+                   "levelNo 7 has no mission"},
+        BrokenCase{"CastTooSmall", [](json& d) { d["missions"][0]["cast"] = 2; },
+                   "missions[0] (levelNo 0)", "cast must be 3 to 6"},
+        BrokenCase{"DropFirstWithoutRide",
+                   [](json& d) { d["missions"][1]["dropAtMultipleStops"] = false; },
+                   "missions[1] (levelNo 1)", "dropAtMultipleStops must be true"},
+        BrokenCase{"PickFirstWithoutPickup", [](json& d) { d["missions"][0]["picks"] = json::array(); },
+                   "missions[0] (levelNo 0)", "needs at least one pickup stop"},
+        BrokenCase{"StartTooFarBack", [](json& d) { d["missions"][0]["busStart"]["back"] = 90; },
+                   "missions[0] (levelNo 0)", "15 to 45 metres"},
+        BrokenCase{"NoMissions", [](json& d) { d.erase("missions"); }, "missions",
+                   "a list of missions is required"}),
+    [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+
+}  // namespace
