@@ -98,10 +98,11 @@ void BM_CareerLevelSimulated(benchmark::State& state) {
     double before = Time::time;
     bool ok = StartLevel();
     auto* director = game::LevelController::Instance.get();
-    ok = ok && DriveTo(
-                   director->PickUpTrigger.get(),
-                   [&] { return director->DropOffTrigger && director->DropOffTrigger->activeSelf(); },
-                   180.0);
+    ok = ok &&
+         DriveTo(
+             director->PickUpTrigger.get(),
+             [&] { return director->DropOffTrigger && director->DropOffTrigger->activeSelf(); },
+             180.0);
     ok = ok && DriveTo(
                    director->DropOffTrigger.get(),
                    [] {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/core/platform.h"
+#include "platform/present/light.h"
+#include "platform/present/render_settings.h"
 #include "platform/present/ui_screen.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/gl_context.h"
@@ -69,6 +71,17 @@ void BM_RenderTestGroundNightFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderTestGroundNightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderTestGroundWithoutShadowsFrame(benchmark::State& state) {
+  platform::sdl::OffscreenRenderer* r = Renderer(state);
+  if (!r || !Load(state, game::scenes::kRenderTestGround)) return;
+  if (platform::Light* sun = platform::RenderSettings::sun.get()) sun->shadows = platform::Light::Shadows::None;
+  for (auto _ : state) {
+    r->renderer().RenderToImage(kWidth, kHeight, nullptr);
+    glFinish();
+  }
+}
+BENCHMARK(BM_RenderTestGroundWithoutShadowsFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_CareerModeFrame(benchmark::State& state) { Frame(state, "CareerMode"); }
 BENCHMARK(BM_CareerModeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

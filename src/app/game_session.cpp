@@ -14,6 +14,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/prefs_autosave.h"
 #include "platform/services/prefs_store.h"
+#include "scenes/data_files.h"
 #include "scenes/game_scenes.h"
 
 namespace game::app {
@@ -71,7 +72,13 @@ int StartSession(const Options& options, std::ostream& err) {
     return 1;
   }
   platform::SceneCatalog::Clear();
-  scenes::RegisterGameScenes();
+  try {
+    scenes::RegisterGameScenes();
+  } catch (const scenes::DataError& e) {
+    // A broken data file stops start-up with its own message: the file, the entry, the rule.
+    err << "kerbside: " << e.what() << "\n";
+    return 1;
+  }
   if (!options.scene.empty() && platform::SceneCatalog::IndexOf(options.scene) < 0) {
     err << "kerbside: --scene " << options.scene << " is not a scene of the game; the scenes are "
         << SceneNames() << "\n";

@@ -94,13 +94,14 @@ int RunWindowed(const Options& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+  // Subsystems are counted: quitting ours leaves any other user of SDL in this process alone.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     std::cerr << "kerbside: SDL can't start: " << SDL_GetError() << "\n";
     return 1;
   }
   platform::Application::isHeadless = false;
   if (int status = StartSession(options, std::cerr); status != 0) {
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return status;
   }
 
@@ -118,7 +119,7 @@ int RunWindowed(const Options& options) {
       std::cerr << "kerbside: can't open the game's window: " << error
                 << "\nkerbside: the game also runs without one: kerbside --headless\n";
       EndSession(std::cerr);
-      SDL_Quit();
+      SDL_QuitSubSystem(SDL_INIT_EVENTS);
       return 1;
     }
     w.audio = sdl::AudioDevice::Open(w.mixer, &error);
@@ -218,7 +219,7 @@ int RunWindowed(const Options& options) {
     platform::Share::clipboardHook = nullptr;
     if (!EndSession(std::cerr) && status == 0) status = 1;
   }
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
   return status;
 }
 

@@ -148,7 +148,8 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   Bind(ui::MakeButton("Horn", panel, {560, 120}, {90, 70}, "Horn"), gc,
        [](GameController& g) { g.PlayHorn(); });
 
-  // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the other.
+  // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the
+  // other.
   auto* wiperOn = ui::MakeButton("WiperOn", panel, {-560, 120}, {90, 70}, "Wipers");
   auto* wiperOff = ui::MakeButton("WiperOff", panel, {-560, 120}, {90, 70}, "Wipers off");
   Ref<GameObject> onRef = &wiperOn->gameObject();
@@ -252,7 +253,8 @@ void BuildLevelClearPanel(GameObject* canvas, GameController& gc) {
   std::array<platform::Text*, 5> values{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     float y = 180.0f - 65.0f * static_cast<float>(i);
-    auto* caption = ui::Label(std::string(names[i]) + "Label", panel, {-150, y}, {360, 50}, rows[i]);
+    auto* caption =
+        ui::Label(std::string(names[i]) + "Label", panel, {-150, y}, {360, 50}, rows[i]);
     caption->alignment = platform::Text::Alignment::MiddleLeft;
     values[i] = ui::Label(names[i], panel, {200, y}, {220, 50}, "0", 30);
   }
@@ -341,11 +343,13 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   icon->SetActive(false);
   messages.notificationIcon = icon;
   messages.selectedDriverSprite = "driver_avatar";
-  messages.driverMsgTemplate = platform::Template{"ChatEntry", [](GameObject& root) {
-    platform::CreateUiObject("Avatar", &root.transform())->AddComponent<platform::Image>();
-    auto* line = platform::CreateUiObject("Line", &root.transform())->AddComponent<platform::Text>();
-    line->fontSize = 16;
-  }};
+  messages.driverMsgTemplate = platform::Template{
+      "ChatEntry", [](GameObject& root) {
+        platform::CreateUiObject("Avatar", &root.transform())->AddComponent<platform::Image>();
+        auto* line =
+            platform::CreateUiObject("Line", &root.transform())->AddComponent<platform::Text>();
+        line->fontSize = 16;
+      }};
 }
 
 }  // namespace

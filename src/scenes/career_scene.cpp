@@ -128,8 +128,8 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
     data.pickTriggerPosition.push_back(pick);
     PickupPositionsData points;
     for (int j = 0; j < spec.castSize; ++j) {
-      points.pickUpPoints.push_back(PoseObject(
-          "P" + std::to_string(j), pick, stop.standingPoints[static_cast<std::size_t>(j)]));
+      points.pickUpPoints.push_back(PoseObject("P" + std::to_string(j), pick,
+                                               stop.standingPoints[static_cast<std::size_t>(j)]));
     }
     data.pickUpPositions.push_back(std::move(points));
   }
@@ -139,8 +139,8 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
   }
   Transform* cast = &platform::CreateGameObject(level, casts)->transform();
   for (int i = 0; i < spec.castSize; ++i) {
-    GameObject* figure = BuildFigure("Passenger" + std::to_string(i + 1), cast,
-                                     FigureLookFor(spec.levelNo * 7 + i));
+    GameObject* figure =
+        BuildFigure("Passenger" + std::to_string(i + 1), cast, FigureLookFor(spec.levelNo * 7 + i));
     data.MissionPassengers.push_back(figure->AddComponent<Passenger>());
     figure->SetActive(false);
   }
@@ -172,12 +172,12 @@ SkyBoxData Preset(const std::string& sky, const Color& skyColor, const Color& am
 void BuildWeather(Transform* camera, const CareerHud& hud) {
   GameObject* weather = platform::CreateGameObject("Weather");
   auto* sky = weather->AddComponent<SkyboxChanger>();
-  sky->DaySkybox = Preset("DaySky", Color{0.53f, 0.74f, 0.92f, 1.0f},
-                          Color{0.55f, 0.58f, 0.62f, 1.0f}, false);
+  sky->DaySkybox =
+      Preset("DaySky", Color{0.53f, 0.74f, 0.92f, 1.0f}, Color{0.55f, 0.58f, 0.62f, 1.0f}, false);
   sky->EveningSkybox = Preset("EveningSky", Color{0.93f, 0.55f, 0.33f, 1.0f},
                               Color{0.45f, 0.36f, 0.33f, 1.0f}, true);
-  sky->NightSkybox = Preset("NightSky", Color{0.03f, 0.04f, 0.1f, 1.0f},
-                            Color{0.1f, 0.11f, 0.18f, 1.0f}, true);
+  sky->NightSkybox =
+      Preset("NightSky", Color{0.03f, 0.04f, 0.1f, 1.0f}, Color{0.1f, 0.11f, 0.18f, 1.0f}, true);
 
   // The rain falls around the camera, wherever the bus goes.
   GameObject* rain = platform::CreateGameObject("Rain", camera);

@@ -12,7 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Broken(const std::string& file, const std::string& entry, const std::string& rule) {
+[[noreturn]] void Broken(const std::string& file, const std::string& entry,
+                         const std::string& rule) {
   throw DataError("data/" + file + ": " + entry + ": " + rule);
 }
 
@@ -36,15 +37,17 @@ std::vector<std::string> StopNames(const json& entry, const char* key, const std
 Pose BusStart(const json& entry, const std::string& file, const std::string& label,
               const CityLayout& city) {
   if (!entry.contains("busStart") || !entry["busStart"].is_object()) {
-    Broken(file, label, "busStart is required ({\"stop\", \"back\"} or {\"position\", \"heading\"})");
+    Broken(file, label,
+           "busStart is required ({\"stop\", \"back\"} or {\"position\", \"heading\"})");
   }
   const json& start = entry["busStart"];
   if (start.contains("stop")) {
     if (!start["stop"].is_string()) Broken(file, label, "busStart.stop must be a stop name");
     const CityLayout::Stop* stop = city.FindStop(start["stop"].get<std::string>());
     if (!stop) {
-      Broken(file, label, "busStart.stop: \"" + start["stop"].get<std::string>() +
-                              "\" is not a stop of the city");
+      Broken(
+          file, label,
+          "busStart.stop: \"" + start["stop"].get<std::string>() + "\" is not a stop of the city");
     }
     if (!start.contains("back") || !start["back"].is_number()) {
       Broken(file, label, "busStart.back must be the metres before the stop");
@@ -143,12 +146,14 @@ float RoadDistance(const CityLayout& city, const Pose& from, const Pose& to) {
   static const CityLayout* graphCity = nullptr;
   static platform::RoadGraph graph;
   if (graphCity != &city) {
-    graph = platform::RoadGraph::FromJson(city.RoadGraphJson().dump()).value_or(platform::RoadGraph{});
+    graph =
+        platform::RoadGraph::FromJson(city.RoadGraphJson().dump()).value_or(platform::RoadGraph{});
     graphCity = &city;
   }
   platform::Vec3 heading = from.rotation * platform::kForward;
   platform::Vec3 toHeading = to.rotation * platform::kForward;
-  std::vector<platform::Vec3> path = graph.PlanPath(from.position, heading, to.position, &toHeading);
+  std::vector<platform::Vec3> path =
+      graph.PlanPath(from.position, heading, to.position, &toHeading);
   float length = 0.0f;
   for (std::size_t i = 1; i < path.size(); ++i) {
     platform::Vec3 d = path[i] - path[i - 1];
@@ -180,9 +185,10 @@ CareerData CareerData::FromJson(const json& data, const std::string& fileName,
   for (std::size_t i = 0; i < data["missions"].size(); ++i) {
     MissionSpec mission = ReadMission(data["missions"][i], i, fileName, city);
     if (!seen.insert(mission.levelNo).second) {
-      Broken(fileName, "missions[" + std::to_string(i) + "] (levelNo " +
-                           std::to_string(mission.levelNo) + ")",
-             "levelNo is used twice");
+      Broken(
+          fileName,
+          "missions[" + std::to_string(i) + "] (levelNo " + std::to_string(mission.levelNo) + ")",
+          "levelNo is used twice");
     }
     career.missions.push_back(std::move(mission));
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
 #include "platform/present/audio.h"
@@ -200,7 +202,7 @@ class TestFollowCamera : public platform::Behaviour {
     platform::Transform* t = target.get();
     if (!t) return;
     if (firstPerson) {
-      transform().SetPositionAndRotation(t->TransformPoint(Vec3{-0.6f, 2.55f, 4.2f}),
+      transform().SetPositionAndRotation(t->TransformPoint(Vec3{-0.55f, 2.5f, 3.5f}),
                                          t->rotation() * platform::Euler(6.0f, 0.0f, 0.0f));
       return;
     }
@@ -263,12 +265,14 @@ const Preset kPresets[] = {
      {1.0f, 0.96f, 0.88f}, 1.05f, {48.0f, -35.0f, 0.0f}, {0.74f, 0.82f, 0.9f}},
     {"EveningSky", {0.28f, 0.3f, 0.52f}, {0.98f, 0.6f, 0.38f}, {0.42f, 0.34f, 0.34f},
      {1.0f, 0.62f, 0.35f}, 0.85f, {9.0f, -70.0f, 0.0f}, {0.78f, 0.56f, 0.46f}},
-    {"NightSky", {0.02f, 0.03f, 0.08f}, {0.07f, 0.09f, 0.16f}, {0.1f, 0.11f, 0.17f},
-     {0.55f, 0.62f, 0.8f}, 0.2f, {55.0f, 40.0f, 0.0f}, {0.05f, 0.06f, 0.1f}},
+    {"NightSky", {0.02f, 0.03f, 0.08f}, {0.07f, 0.09f, 0.16f}, {0.08f, 0.09f, 0.14f},
+     {0.55f, 0.62f, 0.8f}, 0.16f, {55.0f, 40.0f, 0.0f}, {0.05f, 0.06f, 0.1f}},
 };
 
 Ref<platform::Light> sunLight;
 int currentPreset = 0;
+/// The windows with a light on behind them: dark glass by day, warm at night.
+MaterialPtr litWindows;
 
 }  // namespace
 
@@ -287,6 +291,10 @@ void ApplyRenderTestGroundTimeOfDay(int preset) {
     sun->color = p.sun;
     sun->intensity = p.sunIntensity;
     sun->transform().SetEulerAngles(p.sunEuler);
+  }
+  if (litWindows) {
+    const float glow[] = {0.0f, 0.3f, 0.7f};
+    litWindows->emissionColor = Color{1.0f, 0.78f, 0.45f} * glow[currentPreset];
   }
 }
 
@@ -353,7 +361,19 @@ GameObject* BuildBus(platform::Transform* parent) {
     Shape(side < 0 ? "WindowsLeft" : "WindowsRight", t, platform::Mesh::Box(Vec3{0.04f, 1.05f, 8.6f}),
           glass, {side * 1.255f, 2.55f, -0.45f});
   }
-  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 1.35f, 0.04f}), glass, {0.0f, 2.45f, 5.505f});
+  auto windscreen = std::make_shared<platform::Material>("Windscreen", ShaderKind::Transparent,
+                                                         Color{0.2f, 0.26f, 0.3f, 0.38f});
+  windscreen->SetFloat("_Glossiness", 0.95f);
+  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 1.35f, 0.04f}), windscreen, {0.0f, 2.45f, 5.505f});
+  // The route board above the windscreen.
+  GameObject* board = Shape("RouteBoard", t, platform::Mesh::Box(Vec3{1.9f, 0.34f, 0.04f}), dark,
+                            {0.0f, 3.3f, 5.52f}, {0.0f, 180.0f, 0.0f});
+  GameObject* route = platform::CreateGameObject("Text", &board->transform());
+  route->transform().localPosition = Vec3{0.0f, 0.0f, -0.03f};
+  auto* routeText = route->AddComponent<platform::TextMesh>();
+  routeText->text = "42  CENTRAL";
+  routeText->color = Color{1.0f, 0.62f, 0.1f, 1.0f};
+  routeText->characterSize = 0.17f;
   Shape("RearWindow", t, platform::Mesh::Box(Vec3{2.0f, 0.8f, 0.04f}), glass, {0.0f, 2.75f, -5.505f});
   Shape("Door", t, platform::Mesh::Box(Vec3{0.04f, 2.2f, 1.2f}), glass, {1.255f, 1.7f, 4.2f});
 
@@ -520,6 +540,7 @@ void BuildStreet(platform::Transform* world) {
   const Color walls[] = {{0.78f, 0.7f, 0.6f}, {0.62f, 0.66f, 0.72f}, {0.8f, 0.56f, 0.46f},
                          {0.7f, 0.72f, 0.66f}, {0.86f, 0.82f, 0.72f}};
   auto roofs = Lit("Roof", Color{0.3f, 0.3f, 0.32f}, 0.05f);
+  litWindows = Lit("LitWindows", Color{0.17f, 0.22f, 0.28f}, 0.6f);
   int n = 0;
   for (float side : {-1.0f, 1.0f}) {
     float z = -90.0f;
@@ -533,6 +554,23 @@ void BuildStreet(platform::Transform* world) {
       facade->mainTextureScale = Vec2{std::round(depth / 3.5f), std::round(height / 3.2f)};
       Vec3 centre{side * (8.4f + width * 0.5f), height * 0.5f, z + depth * 0.5f};
       Shape("Building", world, platform::Mesh::Box(Vec3{width, height, depth}), facade, centre);
+      // Some windows of the street side have a light on: one mesh per building.
+      auto lights = std::make_shared<platform::Mesh>();
+      float bayZ = depth / facade->mainTextureScale.x;
+      float bayY = height / facade->mainTextureScale.y;
+      for (int bz = 0; bz < static_cast<int>(facade->mainTextureScale.x); ++bz) {
+        for (int by = 0; by < static_cast<int>(facade->mainTextureScale.y); ++by) {
+          if (Hash01(n * 31 + bz, by, 77) > 0.33f) continue;
+          Vec3 at{-side * (width * 0.5f + 0.02f), (static_cast<float>(by) + 0.47f) * bayY - height * 0.5f,
+                  (static_cast<float>(bz) + 0.5f) * bayZ - depth * 0.5f};
+          lights->Append(*platform::Mesh::Box(Vec3{0.02f, bayY * 0.52f, bayZ * 0.48f}),
+                         glm::translate(platform::Mat4{1.0f}, at));
+        }
+      }
+      if (!lights->vertices.empty()) {
+        lights->RecalculateBounds();
+        Shape("LitWindows", world, lights, litWindows, centre);
+      }
       Shape("Roof", world, platform::Mesh::Box(Vec3{width + 0.4f, 0.5f, depth + 0.4f}), roofs,
             {centre.x, height + 0.25f, centre.z});
       z += depth + 3.0f + 6.0f * Hash01(n, 4, 31);
@@ -601,10 +639,14 @@ void BuildHud(GameObject* bus, TestFollowCamera* follow) {
   speedImage->color = Color{0.05f, 0.07f, 0.1f, 0.6f};
   platform::Text* speed = Label("Speed", speedBox, "0 km/h", 28, platform::Text::Alignment::MiddleCenter, true);
   bus->GetComponent<TestBusDriver>()->speedText = speed;
-  platform::Text* hint = Label("Hint", hud, "W/S drive   A/D steer   Space handbrake   F12 screenshot", 15,
-                               platform::Text::Alignment::LowerCenter);
-  hint->color = Color{1.0f, 1.0f, 1.0f, 0.75f};
-  hint->GetComponent<platform::RectTransform>()->anchoredPosition = Vec2{0.0f, 88.0f};
+  GameObject* hintBox = UiElement("HintBar", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 88.0f}, {470.0f, 26.0f});
+  auto* hintImage = hintBox->AddComponent<platform::Image>();
+  hintImage->sprite = "Rounded";
+  hintImage->color = Color{0.05f, 0.07f, 0.1f, 0.45f};
+  hintImage->raycastTarget = false;
+  platform::Text* hint = Label("Hint", hintBox, "W/S drive   A/D steer   Space handbrake   F12 screenshot", 15,
+                               platform::Text::Alignment::MiddleCenter);
+  hint->color = Color{1.0f, 1.0f, 1.0f, 0.85f};
 
   GameObject* map = UiElement("Minimap", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-22.0f, -22.0f}, {190.0f, 190.0f});
   auto* mapImage = map->AddComponent<platform::Image>();
@@ -666,9 +708,8 @@ void Build(platform::Scene&) {
   sun->shadows = platform::Light::Shadows::Soft;
   sunLight = sun;
   platform::RenderSettings::sun = sun;
-  ApplyRenderTestGroundTimeOfDay(0);
-
   BuildStreet(&world->transform());
+  ApplyRenderTestGroundTimeOfDay(0);
   GameObject* bus = BuildBus(nullptr);
   bus->transform().localPosition = Vec3{-2.4f, 0.0f, -20.0f};
   BuildWalker("Walker", &world->transform(), {6.4f, 0.16f, -30.0f}, {6.4f, 0.16f, 30.0f},

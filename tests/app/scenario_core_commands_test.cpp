@@ -110,14 +110,18 @@ TEST_F(CoreCommandsTest, PrintPrefsIsOneJsonObject) {
 }
 
 TEST_F(CoreCommandsTest, LoadSwitchesToTheNamedSceneAndItsRootObject) {
-  for (const char* name : scenes::kBuildOrder) {
+  // A catalogue of its own, so the game's scenes can grow without touching this test.
+  platform::SceneCatalog::Clear();
+  for (const char* name : {"Depot", "Harbour"}) {
+    std::string n = name;
+    platform::SceneCatalog::Register(n, [n](platform::Scene&) { platform::CreateGameObject(n); });
+  }
+  for (const char* name : {"Depot", "Harbour"}) {
     EXPECT_EQ(Run(std::string("load ") + name + "\nexpect scene " + name), "") << name;
     EXPECT_NE(platform::FindObject(name), nullptr) << name;
   }
-  EXPECT_EQ(Run("load Garage"),
-            "no scene is called \"Garage\"; the scenes are MainMenu, CareerMode, "
-            "DrivingSchoolMode, FreeMode, CityEnvironment, OpenWorld");
-  EXPECT_EQ(Run("expect scene MainMenu"), "the active scene is OpenWorld");
+  EXPECT_EQ(Run("load Garage"), "no scene is called \"Garage\"; the scenes are Depot, Harbour");
+  EXPECT_EQ(Run("expect scene Depot"), "the active scene is Harbour");
 }
 
 TEST_F(CoreCommandsTest, WaitUntilSceneReportsTheSceneFoundAtTheTimeout) {

@@ -55,19 +55,32 @@ class CareerSceneTest : public testing_support::EngineTest {
 TEST_F(CareerSceneTest, EveryPanelButtonAndTextOfTheSceneMapIsThereAndBound) {
   PrefsStore::SetInt(keys::kCurrentLevel, 1);
   Load(game::scenes::kCareerMode);
-  for (const char* path :
-       {"Canvas/GamePlayPanel/Pause", "Canvas/GamePlayPanel/LeftIndicator",
-        "Canvas/GamePlayPanel/RightIndicator", "Canvas/GamePlayPanel/DoubleIndicator",
-        "Canvas/GamePlayPanel/FrontLights", "Canvas/GamePlayPanel/Horn",
-        "Canvas/GamePlayPanel/WiperOn", "Canvas/GamePlayPanel/WiperOff",
-        "Canvas/GamePlayPanel/Camera", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Restart",
-        "Canvas/PausePanel/Home", "Canvas/PausePanel/MusicPlus", "Canvas/PausePanel/MusicMinus",
-        "Canvas/PausePanel/SoundPlus", "Canvas/PausePanel/SoundMinus",
-        "Canvas/PausePanel/Controls/SteeringWheel", "Canvas/PausePanel/Controls/TouchButtons",
-        "Canvas/PausePanel/Controls/Tilt", "Canvas/LevelClearPanel/Next",
-        "Canvas/LevelClearPanel/Restart", "Canvas/LevelClearPanel/Home",
-        "Canvas/LevelFailPanel/Restart", "Canvas/LevelFailPanel/Home",
-        "Canvas/InstructionPanel/Skip", "Canvas/ChatWindow/Close"}) {
+  for (const char* path : {"Canvas/GamePlayPanel/Pause",
+                           "Canvas/GamePlayPanel/LeftIndicator",
+                           "Canvas/GamePlayPanel/RightIndicator",
+                           "Canvas/GamePlayPanel/DoubleIndicator",
+                           "Canvas/GamePlayPanel/FrontLights",
+                           "Canvas/GamePlayPanel/Horn",
+                           "Canvas/GamePlayPanel/WiperOn",
+                           "Canvas/GamePlayPanel/WiperOff",
+                           "Canvas/GamePlayPanel/Camera",
+                           "Canvas/PausePanel/Resume",
+                           "Canvas/PausePanel/Restart",
+                           "Canvas/PausePanel/Home",
+                           "Canvas/PausePanel/MusicPlus",
+                           "Canvas/PausePanel/MusicMinus",
+                           "Canvas/PausePanel/SoundPlus",
+                           "Canvas/PausePanel/SoundMinus",
+                           "Canvas/PausePanel/Controls/SteeringWheel",
+                           "Canvas/PausePanel/Controls/TouchButtons",
+                           "Canvas/PausePanel/Controls/Tilt",
+                           "Canvas/LevelClearPanel/Next",
+                           "Canvas/LevelClearPanel/Restart",
+                           "Canvas/LevelClearPanel/Home",
+                           "Canvas/LevelFailPanel/Restart",
+                           "Canvas/LevelFailPanel/Home",
+                           "Canvas/InstructionPanel/Skip",
+                           "Canvas/ChatWindow/Close"}) {
     platform::Button* button = ButtonAt(path);
     if (button) {
       EXPECT_FALSE(button->onClick.empty()) << path << " is bound to nothing";
@@ -124,7 +137,8 @@ TEST_F(CareerSceneTest, TheStoredLevelChoosesTheClockAndEveryMissionIsWired) {
     ASSERT_EQ(mission.pickUpPositions.size(), spec->picks.size());
     for (std::size_t i = 0; i < spec->picks.size(); ++i) {
       const auto* stop = city.FindStop(spec->picks[i]);
-      EXPECT_LT(glm::length(mission.pickTriggerPosition[i]->position() - stop->pose.position), 0.01f);
+      EXPECT_LT(glm::length(mission.pickTriggerPosition[i]->position() - stop->pose.position),
+                0.01f);
       EXPECT_EQ(mission.pickUpPositions[i].pickUpPoints.size(),
                 static_cast<std::size_t>(spec->castSize));
     }
@@ -177,8 +191,7 @@ TEST_F(CareerSceneTest, MenuShowsProgressAndChoosingALevelLoadsTheCareer) {
   PrefsStore::SetInt(keys::CareerLevelCompleted(1), 1);
   PrefsStore::SetInt(keys::CareerLevelCompleted(2), 1);
   Load(game::scenes::kMainMenu);
-  EXPECT_EQ(Find("Canvas/Levels/Level2/Status")->GetComponent<platform::Text>()->text,
-            "COMPLETED");
+  EXPECT_EQ(Find("Canvas/Levels/Level2/Status")->GetComponent<platform::Text>()->text, "COMPLETED");
   EXPECT_EQ(Find("Canvas/Levels/Level3/Status")->GetComponent<platform::Text>()->text, "PLAY");
   EXPECT_TRUE(ButtonAt("Canvas/Levels/Level3")->IsInteractable());
   EXPECT_FALSE(ButtonAt("Canvas/Levels/Level4")->IsInteractable());

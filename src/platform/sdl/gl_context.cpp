@@ -28,7 +28,7 @@ void SetAttributes(const Attempt& a) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);  // nothing draws with stencil; Mesa also leaks a multisampled one
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -149,3 +149,9 @@ void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLCo
 void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace platform::sdl
+
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus library SDL's video starts keeps one buffer to the end of the process;
+// it is the system's, not the game's, and would fail every sanitized run that opens a window.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

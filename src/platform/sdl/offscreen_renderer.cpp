@@ -7,9 +7,11 @@
 namespace platform::sdl {
 namespace {
 
+// Lives until the process ends unless shut down: tearing the context down at exit would
+// unload the GL driver underneath whatever it still holds.
 std::unique_ptr<OffscreenRenderer>& Instance() {
-  static std::unique_ptr<OffscreenRenderer> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<OffscreenRenderer>();
+  return *instance;
 }
 
 }  // namespace
