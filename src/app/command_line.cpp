@@ -54,7 +54,8 @@ const std::vector<OptionSpec>& Specs() {
       {"--headless", "", "run without a window, sound or GPU (tests and scenarios)",
        Switch(&Options::headless)},
       {"--scene", "NAME",
-       "start in scene NAME (MainMenu, CareerMode, ...); default: an empty scene",
+       "start in scene NAME (MainMenu, CareerMode, ...); default: MainMenu in\na "
+       "window, an empty scene with --headless",
        Text("--scene", &Options::scene)},
       {"--frames", "N", "without --script: run N frames, or fewer if the game quits (default 600)",
        WholeNumber<int>("--frames", 0, [](Options& o, int n) { o.frames = n; })},

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/windowed_runner.h"
+#include "scenes/game_scenes.h"
 
 namespace game::app {
 
@@ -17,7 +18,7 @@ int Main(int argc, char** argv) {
     std::cerr << "kerbside: " << parsed.error << "\nTry 'kerbside --help' for the options.\n";
     return 2;
   }
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
   if (options.help) {
     std::cout << UsageText();
     return 0;
@@ -26,7 +27,11 @@ int Main(int argc, char** argv) {
     std::cout << "kerbside " << KERBSIDE_VERSION << "\n";
     return 0;
   }
-  if (!options.headless) return RunWindowed(options);
+  if (!options.headless) {
+    // A player who starts the game meets the menu first.
+    if (options.scene.empty()) options.scene = scenes::kMainMenu;
+    return RunWindowed(options);
+  }
   return RunHeadless(options, std::cout, std::cerr);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_writer.h"
+#include "scenes/game_scenes.h"
 
 namespace game::app {
 namespace {
@@ -100,7 +101,10 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   platform::Application::isHeadless = false;
-  if (int status = StartSession(options, std::cerr); status != 0) {
+  // A player who names no scene starts where the game starts: the first scene, the main menu.
+  Options run = options;
+  if (run.scene.empty()) run.scene = scenes::kBuildOrder.front();
+  if (int status = StartSession(run, std::cerr); status != 0) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return status;
   }
@@ -137,7 +141,7 @@ int RunWindowed(const Options& options) {
     const int frameLimit = options.frames.value_or(options.screenshot.empty() ? -1 : 1);
     auto& engine = platform::Engine::Get();
     // The first frame loads the starting scene; the counted frames show it.
-    if (!options.scene.empty()) engine.Step(options.dt);
+    engine.Step(options.dt);
 
     bool paused = false;
     auto setPaused = [&](bool on) {

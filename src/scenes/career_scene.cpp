@@ -26,6 +26,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
+#include "scenes/career_rear_view.h"
 #include "scenes/city_environment.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
@@ -264,6 +265,7 @@ void BuildCareerScene(platform::Scene&) {
   director->Route = hud.route->GetComponent<platform::MinimapRoute>();
 
   BuildWeather(&cameraObject->transform(), hud);
+  BuildCareerRearView(hud.gamePlayPanel);
 
   Transform* stops = &platform::CreateGameObject("Stops")->transform();
   director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag);

@@ -27,6 +27,8 @@ class TrafficCar : public Behaviour {
   Vec3 placed{0.0f};
   /// Seconds the car has stood still.
   float waited = 0.0f;
+  /// Seconds the car has stood in front of the player's vehicle, held up by it.
+  float blocking = 0.0f;
 };
 
 }  // namespace platform

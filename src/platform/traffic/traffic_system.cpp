@@ -25,6 +25,11 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 /// A car that has stood this long (a lane with no way on, a bus parked for
 /// good) is put somewhere else so the traffic keeps moving.
 constexpr float kGiveUpSeconds = 45.0f;
+/// A car that stands this long in front of the player's vehicle, held up by it,
+/// is moved on: the bus cannot get by, and the car would wait for it for good.
+constexpr float kBlockingSeconds = 3.0f;
+/// The player's vehicle counts as standing below this speed, km/h.
+constexpr float kPlayerStandingKmh = 3.0f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
@@ -144,6 +149,7 @@ bool TrafficSystem::Place(TrafficCar& car, int lane, float along) {
   car.cornerDistance = 0.0f;
   car.speed = 0.0f;
   car.waited = 0.0f;
+  car.blocking = 0.0f;
   ChooseNext(car);
   const RoadGraph& g = Graph();
   Transform& t = car.transform();
@@ -385,7 +391,7 @@ float TrafficSystem::GapAhead(const TrafficCar& car) const {
   return best;
 }
 
-float TrafficSystem::GapToBodies(const TrafficCar& car) const {
+float TrafficSystem::GapToBodies(const TrafficCar& car, const Rigidbody** body) const {
   const Transform& t = car.transform();
   Vec3 pos = t.position();
   Vec3 fwd = t.forward();
@@ -399,9 +405,23 @@ float TrafficSystem::GapToBodies(const TrafficCar& car) const {
     if (!rb || rb->gameObject().GetComponent<TrafficCar>())
       continue;  // statics are kerbs and walls
     Vec3 p = c->ClosestPoint(pos + Vec3(0.0f, carSize.y * 0.5f, 0.0f));
-    best = std::min(best, glm::dot(p - pos, fwd) - half - minGap);
+    float gap = glm::dot(p - pos, fwd) - half - minGap;
+    if (gap < best) {
+      best = gap;
+      if (body) *body = rb;
+    }
   }
   return best;
+}
+
+bool TrafficSystem::InPlayersWay(const TrafficCar& car, const Rigidbody* holdingUp) const {
+  VehicleController* player = VehicleRegistry::activePlayerVehicle.get();
+  if (!player || !holdingUp || player->speed() > kPlayerStandingKmh) return false;
+  if (holdingUp->gameObject().GetComponentInParent<VehicleController>() != player) return false;
+  // Behind the bus the car waits as long as the bus stands (at a stop, say);
+  // ahead of it, it is what the bus has run up against.
+  const Transform& bus = player->transform();
+  return glm::dot(Flat(car.transform().position() - bus.position()), Flat(bus.forward())) > 0.0f;
 }
 
 void TrafficSystem::Advance(TrafficCar& car, float distance) {
@@ -468,18 +488,22 @@ void TrafficSystem::FixedUpdate() {
   for (TrafficCar* car : all) {
     if (car->lane < 0 || car->lane >= static_cast<int>(g.lanes().size()) ||
         glm::length(car->transform().position() - car->placed) > respawnDistance ||
-        car->waited > kGiveUpSeconds) {
+        car->waited > kGiveUpSeconds || car->blocking > kBlockingSeconds) {
       Respawn(*car);
     }
   }
   GrantJunctions(all);
   std::vector<float> speeds(all.size(), 0.0f);
+  std::vector<const Rigidbody*> holdingUp(all.size(), nullptr);
   for (std::size_t i = 0; i < all.size(); ++i) {
     TrafficCar& car = *all[i];
     if (car.lane < 0) continue;
     const RoadLane& lane = g.lanes()[static_cast<std::size_t>(car.lane)];
     float limit = std::min(cruiseSpeed, lane.speedLimit) / 3.6f;
-    float free = std::min(GapAhead(car), GapToBodies(car));
+    float bodies = GapToBodies(car, &holdingUp[i]);
+    float lanes = GapAhead(car);
+    if (lanes <= bodies) holdingUp[i] = nullptr;  // held up by the traffic, not by a body
+    float free = std::min(lanes, bodies);
     if (!car.inCorner && car.heldNode != lane.to) {
       free = std::min(free, g.LaneLength(car.lane) - Margin(car.lane) - car.along);
     }
@@ -496,6 +520,8 @@ void TrafficSystem::FixedUpdate() {
     if (car.lane < 0) continue;
     car.speed = speeds[i];
     car.waited = car.speed < 0.1f ? car.waited + dt : 0.0f;
+    bool blocking = car.speed < 0.1f && InPlayersWay(car, holdingUp[i]);
+    car.blocking = blocking ? car.blocking + dt : 0.0f;
     Advance(car, car.speed * dt);
     Pose(car);
   }
@@ -513,7 +539,7 @@ void TrafficSystem::FixedUpdate() {
                 std::to_string(p.z) + " lane " + std::to_string(car->lane) + " next " +
                 std::to_string(car->nextLane) + " along " + std::to_string(car->along) +
                 " corner " + std::to_string(car->inCorner) + " v " + std::to_string(car->speed) +
-                " waited " + std::to_string(car->waited) + " held " +
+                " waited " + std::to_string(car->waited) + " blk " + std::to_string(car->blocking) + " held " +
                 std::to_string(car->heldNode) + " gapA " + std::to_string(GapAhead(*car)) +
                 " gapB " + std::to_string(GapToBodies(*car)));
     }

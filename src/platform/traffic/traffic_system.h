@@ -8,6 +8,12 @@
 // A car takes a junction only when the lane beyond has room and no car already
 // crossing has a way through that would touch its own; the car that has waited
 // longest goes first. So the traffic never locks itself up or starves a street.
+//
+// The player's bus goes first: a car waits behind the bus for as long as it
+// stands, but a car that the bus has run up against (one the bus swung into on
+// the other lane, or one stopped ahead of it) and that only stands because the
+// bus is in its way is moved on after a few seconds, so the two never wait for
+// each other.
 #include <array>
 #include <functional>
 #include <map>
@@ -23,6 +29,7 @@ namespace platform {
 
 class GameObject;
 class RoadGraph;
+class Rigidbody;
 class TrafficCar;
 
 class TrafficSystem : public Behaviour {
@@ -79,7 +86,9 @@ class TrafficSystem : public Behaviour {
   void GrantJunctions(const std::vector<TrafficCar*>& all);
   bool Conflict(int lane, int next, int otherLane, int otherNext);
   float GapAhead(const TrafficCar& car) const;
-  float GapToBodies(const TrafficCar& car) const;
+  /// Free road before the nearest body ahead; `body` (optional) gets that body.
+  float GapToBodies(const TrafficCar& car, const Rigidbody** body = nullptr) const;
+  bool InPlayersWay(const TrafficCar& car, const Rigidbody* holdingUp) const;
   void Advance(TrafficCar& car, float distance);
   void Pose(TrafficCar& car);
   void CornerControls(int lane, int next, Vec3& p0, Vec3& p1, Vec3& p2) const;
