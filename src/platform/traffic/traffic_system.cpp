@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -524,25 +523,6 @@ void TrafficSystem::FixedUpdate() {
     car.blocking = blocking ? car.blocking + dt : 0.0f;
     Advance(car, car.speed * dt);
     Pose(car);
-  }
-  // DEBUGTMP
-  static int dbgFrame = 0;
-  if (std::getenv("KTD") && ++dbgFrame % 250 == 0) {
-    VehicleController* pl = VehicleRegistry::activePlayerVehicle.get();
-    Vec3 pp = pl ? pl->transform().position() : Vec3(0.0f);
-    Log::Info("DBG t=" + std::to_string(Time::time) + " player " + std::to_string(pp.x) + "," +
-              std::to_string(pp.z) + " v=" + std::to_string(pl ? pl->speed() : 0.0f));
-    for (TrafficCar* car : all) {
-      Vec3 p = car->transform().position();
-      if (glm::length(Flat(p - pp)) > 30.0f) continue;
-      Log::Info("DBG  " + car->gameObject().name + " at " + std::to_string(p.x) + "," +
-                std::to_string(p.z) + " lane " + std::to_string(car->lane) + " next " +
-                std::to_string(car->nextLane) + " along " + std::to_string(car->along) +
-                " corner " + std::to_string(car->inCorner) + " v " + std::to_string(car->speed) +
-                " waited " + std::to_string(car->waited) + " blk " + std::to_string(car->blocking) + " held " +
-                std::to_string(car->heldNode) + " gapA " + std::to_string(GapAhead(*car)) +
-                " gapB " + std::to_string(GapToBodies(*car)));
-    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/traffic/traffic_car.h"
+#include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/city_bus.h"
 #include "platform/vehicle/road_graph.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -154,5 +155,51 @@ TEST_F(TrafficTest, ACarThrownOffTheRoadComesBackOnAFreeLane) {
   EXPECT_TRUE(traffic->cars().empty());
   EXPECT_EQ(FindObject("Traffic/TrafficCar 1"), nullptr);
 }
+
+/// The bus comes south and turns right onto the westbound lane; its nose swings
+/// out over the eastbound lane, where a car is coming up to the junction. The car
+/// stops for the bus, and the bus runs up against the car.
+class BusMeetsCarTest : public TrafficTest, public testing::WithParamInterface<float> {};
+
+TEST_P(BusMeetsCarTest, TheCarInTheBussWayIsMovedOnAndTheBusGetsThrough) {
+  RoadGraph::current = RoadGraph::Grid(2, 3, 110.0f, Vec3(0.0f), 40.0f);
+  const RoadGraph& g = RoadGraph::current;
+  GameObject* bus = Create("Bus");
+  bus->tag = "Player";
+  bus->transform().localPosition = Vec3(108.25f, 0.0f, 154.0f);  // southbound, 44 m to go
+  bus->transform().localRotation = Euler(0.0f, 180.0f, 0.0f);
+  AddCityBus(*bus);
+  GameObject* station = Create("Station");
+  station->transform().localPosition = Vec3(40.0f, 0.0f, 111.75f);  // on the westbound lane
+  station->transform().localRotation = Euler(0.0f, 270.0f, 0.0f);
+  TrafficSystem* traffic = MakeTraffic(1);
+  traffic->minPlayerDistance = 0.0f;
+  traffic->StartTraffic();
+  StepFrames(2);
+  ASSERT_EQ(traffic->cars().size(), 1u);
+  TrafficCar* car = traffic->cars().front();
+  int east = g.NearestLane(Vec3(50.0f, 0.0f, 108.25f)).lane;
+  car->lane = east;
+  car->along = GetParam();
+  car->nextLane = g.NextLanes(east).front();
+  car->transform().SetPositionAndRotation(g.PointOnLane(east, car->along),
+                                          LookRotation(g.LaneDirection(east)));
+  car->placed = car->transform().position();
+
+  auto* pilot = bus->AddComponent<Autopilot>();
+  pilot->Drive(station->transform(), 40.0f);
+  bool carStopped = false;
+  while (!pilot->arrived && !pilot->failed) {
+    Step();
+    carStopped = carStopped || (traffic->respawns() == 0 && car->waited > 1.0f);
+  }
+  EXPECT_TRUE(carStopped);  // it did stop for the bus
+  ASSERT_TRUE(pilot->arrived) << "stuck " << pilot->remaining() << " m short";
+  EXPECT_LT(pilot->elapsed, 35.0f);
+  EXPECT_EQ(traffic->respawns(), 1);  // the car was moved on, the bus never
+}
+
+INSTANTIATE_TEST_SUITE_P(WhereTheCarComesFrom, BusMeetsCarTest,
+                         testing::Values(30.0f, 40.0f, 45.0f));
 
 }  // namespace
