@@ -15,6 +15,7 @@
 #include "platform/present/ui_canvas.h"
 #include "platform/present/ui_canvas_group.h"
 #include "platform/present/ui_image.h"
+#include "platform/present/ui_rect_mask.h"
 #include "platform/present/ui_rect_transform.h"
 #include "platform/present/ui_scrollbar.h"
 #include "platform/present/ui_slider.h"
@@ -110,7 +111,49 @@ platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2
   return slider;
 }
 
+constexpr Color kHudFace{0.09f, 0.11f, 0.15f, 0.92f};
+constexpr Color kHudBlue{0.16f, 0.45f, 0.78f, 1.0f};
+
+/// A HUD button whose own image is the lamp the vehicle lights tint (white when off,
+/// amber when on): it shows as the rim around a dark face that carries a glyph and a caption.
+platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 at,
+                             const std::string& glyph, const std::string& caption) {
+  const Vec2 size{80, 68};
+  GameObject* go = ui::Element(name, parent, at, size);
+  auto* lamp = go->AddComponent<platform::Image>();
+  lamp->color = Color::white();
+  lamp->sprite = "hud_button";
+  auto* button = go->AddComponent<platform::Button>();
+  button->targetGraphic = lamp;
+  auto* face = ui::Element("Face", go, {0, 0}, size - Vec2{10, 10})
+                   ->AddComponent<platform::Image>();
+  face->color = kHudFace;
+  face->sprite = "hud_button";
+  face->raycastTarget = false;
+  ui::Label("Text", go, {0, 8}, {70, 36}, glyph, 28);
+  ui::Label("Caption", go, {0, -19}, {70, 20}, caption, 13);
+  return button;
+}
+
+/// A plain HUD button: dark face, white label shrunk to fit.
+platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                            const std::string& text) {
+  platform::Button* button = ui::MakeButton(name, parent, at, size, text);
+  auto* image = button->GetComponent<platform::Image>();
+  image->color = kHudBlue;
+  image->sprite = "hud_button";
+  if (auto* label = button->GetComponentInChildren<platform::Text>()) {
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 22;
+  }
+  return button;
+}
+
 /// The driving HUD: clock, pause, lights, indicators, horn, wipers, camera, minimap.
+/// The bottom corners belong to the on-screen steering and pedals, so the light
+/// controls sit in a cluster at the bottom just right of the steering, and the
+/// right column holds pause, camera and horn above the pedals.
 void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::VehicleCamera* camera,
                         CareerHud& hud) {
   GameObject* panel = ui::Element("GamePlayPanel", canvas, {0, 0}, {1280, 720});
@@ -120,38 +163,36 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   gc.dashboardDispaly = ui::Element("Dashboard", panel, {0, -300}, {420, 90});
 
   auto* clockBack = ui::Element("Clock", panel, {0, 320}, {180, 56});
-  clockBack->AddComponent<platform::Image>()->color = Color{0, 0, 0, 0.5f};
+  auto* clockImage = clockBack->AddComponent<platform::Image>();
+  clockImage->color = Color{0, 0, 0, 0.55f};
+  clockImage->sprite = "hud_button";
   gc.gameTime = ui::Label("GameTime", panel, {0, 320}, {180, 56}, "00:00", 36);
 
-  Bind(ui::MakeButton("Pause", panel, {590, 320}, {80, 60}, "II"), gc, [](GameController& g) {
+  Bind(HudButton("Pause", panel, {590, 320}, {80, 60}, "II"), gc, [](GameController& g) {
     g.playClickSound();
     g.PauseGame();
   });
 
-  auto* left = ui::MakeButton("LeftIndicator", panel, {-560, -120}, {90, 70}, "<");
+  auto* left = LampButton("LeftIndicator", panel, {-262, -312}, "\u25C0", "Left");
   Bind(left, gc, [](GameController& g) { g.LeftIndToggle(); });
-  auto* right = ui::MakeButton("RightIndicator", panel, {560, -120}, {90, 70}, ">");
-  Bind(right, gc, [](GameController& g) { g.RightIndToggle(); });
-  auto* hazard = ui::MakeButton("DoubleIndicator", panel, {-560, 0}, {90, 70}, "/!\\");
+  auto* hazard = LampButton("DoubleIndicator", panel, {-172, -312}, "\u26A0", "Hazard");
   Bind(hazard, gc, [](GameController& g) { g.DoubleIndToggle(); });
-  auto* lights = ui::MakeButton("FrontLights", panel, {560, 0}, {90, 70}, "Lights");
+  auto* right = LampButton("RightIndicator", panel, {-82, -312}, "\u25B6", "Right");
+  Bind(right, gc, [](GameController& g) { g.RightIndToggle(); });
+  auto* lights = LampButton("FrontLights", panel, {-262, -232}, "\u2600", "Lights");
   Bind(lights, gc, [](GameController& g) { g.FrontLightToggle(); });
-  // The HUD images the lights tint: the buttons' own pictures, white when off.
-  for (auto* button : {left, right, hazard, lights}) {
-    button->GetComponent<platform::Image>()->color = Color::white();
-  }
   gc.leftIndicator = left->GetComponent<platform::Image>();
   gc.rightIndicator = right->GetComponent<platform::Image>();
   gc.doubleIndicator = hazard->GetComponent<platform::Image>();
   gc.frontLights = lights->GetComponent<platform::Image>();
 
-  Bind(ui::MakeButton("Horn", panel, {560, 120}, {90, 70}, "Horn"), gc,
+  Bind(HudButton("Horn", panel, {590, 160}, {80, 60}, "Horn"), gc,
        [](GameController& g) { g.PlayHorn(); });
 
   // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the
   // other.
-  auto* wiperOn = ui::MakeButton("WiperOn", panel, {-560, 120}, {90, 70}, "Wipers");
-  auto* wiperOff = ui::MakeButton("WiperOff", panel, {-560, 120}, {90, 70}, "Wipers off");
+  auto* wiperOn = HudButton("WiperOn", panel, {-142, -232}, {140, 60}, "Wipers: off");
+  auto* wiperOff = HudButton("WiperOff", panel, {-142, -232}, {140, 60}, "Wipers: on");
   Ref<GameObject> onRef = &wiperOn->gameObject();
   Ref<GameObject> offRef = &wiperOff->gameObject();
   Bind(wiperOn, gc, [onRef, offRef](GameController& g) {
@@ -169,7 +210,7 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   hud.wiperOn = &wiperOn->gameObject();
   hud.wiperOff = &wiperOff->gameObject();
 
-  auto* cameraButton = ui::MakeButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
+  auto* cameraButton = HudButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
   if (camera) {
     cameraButton->onClick.AddListener([ref = Ref<platform::VehicleCamera>(camera)] {
       if (platform::VehicleCamera* cam = ref.get()) cam->ChangeCamera();
@@ -287,13 +328,22 @@ void BuildLevelFailPanel(GameObject* canvas, GameController& gc) {
 }
 
 void BuildInstructionPanel(GameObject* canvas, GameController& gc, LevelController& director) {
-  GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.6f});
+  GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.35f});
   gc.instructionPanel = panel;
-  ui::Label("Title", panel, {0, 200}, {700, 60}, "Your mission", 40);
-  auto* text = ui::Label("InstructionText", panel, {0, 40}, {900, 220}, "", 28);
-  text->alignment = platform::Text::Alignment::UpperLeft;
+  // The card behind the title, the typed instruction and the button; drawn first.
+  auto* card = ui::Element("Card", panel, {0, 0}, {840, 380})->AddComponent<platform::Image>();
+  card->color = Color{0.04f, 0.06f, 0.1f, 0.82f};
+  card->sprite = "hud_card";
+  card->raycastTarget = false;
+  ui::Label("Title", panel, {0, 146}, {760, 60}, "Your mission", 40);
+  // The renderer wraps a text at its rectangle's width, so long instructions
+  // run over several centred lines inside the card.
+  auto* text = ui::Label("InstructionText", panel, {0, 20}, {760, 180}, "", 28);
+  text->alignment = platform::Text::Alignment::UpperCenter;
+  text->lineSpacing = 1.15f;
   gc.instructionText = text;
-  auto* skip = ui::MakeButton("Skip", panel, {0, -200}, {240, 64}, "Let's go!");
+  auto* skip = ui::MakeButton("Skip", panel, {0, -136}, {240, 64}, "Let's go!");
+  skip->GetComponent<platform::Image>()->sprite = "hud_button";
   Bind(skip, director, [](LevelController& d) { d.SkipInstruction(); });
   // Closing the instruction also hands the bus to the player.
   Bind(skip, gc, [](GameController& g) { g.disableInstructionPanel(); });
@@ -310,10 +360,56 @@ void AddFade(GameObject& target, const char* id, float alpha) {
   fade->autoKill = false;
 }
 
+/// Stacks the chat log's entries, newest at the top, one row each; the window's mask
+/// cuts off the oldest once they run past its bottom.
+class ChatLogLayout : public platform::Behaviour {
+ public:
+  static constexpr float kRowHeight = 28.0f;
+
+  void LateUpdate() override {
+    auto* rt = gameObject().GetComponent<platform::RectTransform>();
+    if (!rt) return;
+    platform::Transform& self = transform();
+    const int count = self.childCount();
+    const float top = rt->sizeDelta.y * 0.5f - kRowHeight * 0.5f;
+    for (int i = 0; i < count; ++i) {
+      platform::Transform* child = self.GetChild(i);
+      auto* row = child ? child->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+      if (!row) continue;
+      // A copy is placed at a world position; its row alone decides where it sits.
+      child->localPosition = platform::Vec3{0.0f};
+      row->sizeDelta = Vec2{rt->sizeDelta.x, kRowHeight};
+      row->anchoredPosition = Vec2{0.0f, top - kRowHeight * static_cast<float>(count - 1 - i)};
+    }
+  }
+};
+
+/// Collapsing the chat window (its width scaled to 0) also hides what it holds: the
+/// renderer still draws a text in a rectangle of no width, so the window's canvas
+/// group follows its scale.
+class ChatWindowVisibility : public platform::Behaviour {
+ public:
+  platform::Ref<platform::CanvasGroup> group;
+
+  void LateUpdate() override {
+    platform::CanvasGroup* g = group.get();
+    if (!g) return;
+    const platform::Vec3& s = transform().localScale;
+    const bool open = s.x != 0.0f && s.y != 0.0f;
+    g->alpha = open ? 1.0f : 0.0f;
+    g->interactable = open;
+    g->blocksRaycasts = open;
+  }
+};
+
 /// The passengers' voice: the feedback panel at the top and the chat log at the side.
+/// The chat window starts collapsed (the close control collapses it again) and opens
+/// from the new-message marker, in the right column between the horn and the pedals.
 void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   GameObject* feedback = ui::Element("FeedbackPanel", canvas, {0, 240}, {760, 70});
-  feedback->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.85f};
+  auto* feedbackImage = feedback->AddComponent<platform::Image>();
+  feedbackImage->color = Color{0.04f, 0.06f, 0.1f, 0.8f};
+  feedbackImage->sprite = "hud_card";
   auto* group = feedback->AddComponent<platform::CanvasGroup>();
   group->alpha = 0.0f;
   group->interactable = false;
@@ -321,34 +417,61 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   AddFade(*feedback, PassengerMsgsController::kShowAnimation, 1.0f);
   AddFade(*feedback, PassengerMsgsController::kHideAnimation, 0.0f);
   auto* text = ui::Label("Text", feedback, {0, 0}, {740, 60}, "", 24);
-  text->color = Color{0.1f, 0.1f, 0.15f, 1.0f};
   messages.psngrFeedBacksMsgsText = text;
   messages.psngrFeedBacksMsgsDt = feedback->GetComponents<platform::TweenAnimation>().front();
 
-  GameObject* chat = ui::Element("ChatWindow", canvas, {500, -40}, {260, 300});
-  chat->AddComponent<platform::Image>()->color = Color{0, 0, 0, 0.45f};
+  const Vec2 chatSize{220, 200};
+  GameObject* chat = ui::Element("ChatWindow", canvas, {520, 12}, chatSize);
+  auto* chatImage = chat->AddComponent<platform::Image>();
+  chatImage->color = Color{0.04f, 0.06f, 0.1f, 0.85f};
+  chatImage->sprite = "hud_card";
   messages.chatTransform = &chat->transform();
-  GameObject* entries = ui::Element("Entries", chat, {-10, 0}, {230, 290});
+  auto* titleBar = ui::Element("TitleBar", chat, {0, 86}, {220, 28})->AddComponent<platform::Image>();
+  titleBar->color = kHudBlue;
+  titleBar->sprite = "hud_card";
+  titleBar->raycastTarget = false;
+  auto* title = ui::Label("Title", chat, {-14, 86}, {176, 28}, "Passenger chat", 16);
+  title->alignment = platform::Text::Alignment::MiddleLeft;
+  GameObject* entries = ui::Element("Entries", chat, {-6, -14}, {196, 164});
+  entries->AddComponent<platform::RectMask2D>();
+  entries->AddComponent<ChatLogLayout>();
   messages.MsgContainerParent = &entries->transform();
-  GameObject* bar = ui::Element("Scrollbar", chat, {120, 0}, {16, 290});
-  bar->AddComponent<platform::Image>();
+  GameObject* bar = ui::Element("Scrollbar", chat, {101, -14}, {8, 164});
+  bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->direction = platform::SlideDirection::BottomToTop;
   scrollbar->SetValueWithoutNotify(1.0f);
   messages.sliderBar = scrollbar;
-  Bind(ui::MakeButton("Close", chat, {110, 160}, {40, 40}, "x"), messages,
-       [](PassengerMsgsController& m) { m.hidechat(); });
-  GameObject* icon = ui::Element("NewMessage", canvas, {380, 240}, {36, 36});
-  icon->AddComponent<platform::Image>()->color = Color{0.9f, 0.2f, 0.2f, 1.0f};
-  icon->SetActive(false);
-  messages.notificationIcon = icon;
-  messages.selectedDriverSprite = "driver_avatar";
+  auto* close = ui::MakeButton("Close", chat, {94, 86}, {28, 24}, "x");
+  close->GetComponent<platform::Image>()->color = Color{0.75f, 0.2f, 0.2f, 1.0f};
+  Bind(close, messages, [](PassengerMsgsController& m) { m.hidechat(); });
+  chat->transform().localScale = platform::Vec3{0.0f, 1.0f, 1.0f};
+  auto* chatGroup = chat->AddComponent<platform::CanvasGroup>();
+  chatGroup->alpha = 0.0f;
+  chat->AddComponent<ChatWindowVisibility>()->group = chatGroup;
+
+  // The marker that a message has arrived doubles as the way to open the chat.
+  auto* icon = ui::MakeButton("NewMessage", canvas, {462, 240}, {96, 44}, "Chat");
+  icon->GetComponent<platform::Image>()->color = Color{0.85f, 0.22f, 0.22f, 1.0f};
+  icon->GetComponent<platform::Image>()->sprite = "hud_button";
+  Ref<GameObject> chatRef = chat;
+  Ref<GameObject> iconRef = &icon->gameObject();
+  icon->onClick.AddListener([chatRef, iconRef] {
+    if (chatRef) chatRef->transform().localScale = platform::Vec3{1.0f};
+    if (iconRef) iconRef->SetActive(false);
+  });
+  icon->gameObject().SetActive(false);
+  messages.notificationIcon = &icon->gameObject();
+  messages.selectedDriverSprite = "driver_avatar_circle";
   messages.driverMsgTemplate = platform::Template{
       "ChatEntry", [](GameObject& root) {
-        platform::CreateUiObject("Avatar", &root.transform())->AddComponent<platform::Image>();
-        auto* line =
-            platform::CreateUiObject("Line", &root.transform())->AddComponent<platform::Text>();
-        line->fontSize = 16;
+        if (!root.GetComponent<platform::RectTransform>()) {
+          root.AddComponent<platform::RectTransform>();
+        }
+        ui::Element("Avatar", &root, {-86, 0}, {20, 20})->AddComponent<platform::Image>();
+        auto* line = ui::Label("Line", &root, {14, 0}, {166, 26}, "", 14);
+        line->alignment = platform::Text::Alignment::MiddleLeft;
+        line->color = Color{0.9f, 0.93f, 1.0f, 1.0f};
       }};
 }
 

@@ -27,6 +27,7 @@
 #include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
 #include "scenes/career_rear_view.h"
+#include "platform/present/key_binding.h"
 #include "scenes/city_environment.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
@@ -223,6 +224,30 @@ void BuildWeather(Transform* camera, const CareerHud& hud) {
 
 }  // namespace
 
+// The keyboard shortcuts of the HUD (docs/controls.md): a key clicks its button
+// while the button is shown and can be pressed.
+void BindHudKeys(GameObject* canvas) {
+  using platform::KeyCode;
+  const std::pair<const char*, std::vector<KeyCode>> bindings[] = {
+      {"GamePlayPanel/LeftIndicator", {KeyCode::LeftArrow, KeyCode::Q}},
+      {"GamePlayPanel/RightIndicator", {KeyCode::RightArrow, KeyCode::E}},
+      {"GamePlayPanel/DoubleIndicator", {KeyCode::X}},
+      {"GamePlayPanel/FrontLights", {KeyCode::L}},
+      {"GamePlayPanel/Horn", {KeyCode::H}},
+      {"GamePlayPanel/Camera", {KeyCode::C}},
+      {"GamePlayPanel/Pause", {KeyCode::Escape, KeyCode::P}},
+      {"GamePlayPanel/RearViewButton", {KeyCode::R}},
+      {"InstructionPanel/Skip", {KeyCode::Return}},
+  };
+  for (const auto& [path, keys] : bindings) {
+    if (Transform* button = canvas->transform().Find(path)) {
+      button->gameObject().AddComponent<platform::KeyBinding>(keys);
+    } else {
+      platform::Log::Warning(std::string("No HUD button at Canvas/") + path + " for its keys");
+    }
+  }
+}
+
 void BuildCareerScene(platform::Scene&) {
   const CareerData& career = CareerData::Default();
   const CityLayout& city = CityLayout::Default();
@@ -266,6 +291,7 @@ void BuildCareerScene(platform::Scene&) {
 
   BuildWeather(&cameraObject->transform(), hud);
   BuildCareerRearView(hud.gamePlayPanel);
+  BindHudKeys(hud.canvas);
 
   Transform* stops = &platform::CreateGameObject("Stops")->transform();
   director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag);

@@ -1,6 +1,5 @@
 #include "scenes/main_menu_scene.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/present/ui_image.h"
 #include "platform/present/ui_rect_transform.h"
 #include "platform/services/prefs_store.h"
+#include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_bootstrap.h"
@@ -136,11 +136,16 @@ void BuildMainMenuScene(platform::Scene&) {
 
   GameObject* buses = ui::Element("Buses", canvas, {0, -200}, {900, 140});
   menu->busesPanel = buses;
-  const std::array<const char*, kMenuBuses> names{"City Runner", "Double Decker", "Coach"};
+  ui::Label("Caption", buses, {0, 80}, {900, 30}, "Choose your bus", 22);
+  // The buses' own names, as data/buses.json gives them.
+  const std::vector<BusSpec>& specs = DefaultBusSpecs();
   for (int n = 0; n < kMenuBuses; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    const std::string name = index < specs.size() && !specs[index].name.empty()
+                                 ? specs[index].name
+                                 : "Bus " + std::to_string(n + 1);
     auto* button = ui::MakeButton("Bus" + std::to_string(n + 1), buses,
-                                  {-280.0f + 280.0f * static_cast<float>(n), 0}, {240, 90},
-                                  names[static_cast<std::size_t>(n)]);
+                                  {-280.0f + 280.0f * static_cast<float>(n), 0}, {240, 90}, name);
     GameObject* mark = ui::Element("Selected", &button->gameObject(), {0, -52}, {240, 8});
     mark->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
     button->onClick.AddListener([menuRef, n] {

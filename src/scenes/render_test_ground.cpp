@@ -202,7 +202,7 @@ class TestFollowCamera : public platform::Behaviour {
     platform::Transform* t = target.get();
     if (!t) return;
     if (firstPerson) {
-      transform().SetPositionAndRotation(t->TransformPoint(Vec3{-0.55f, 2.5f, 3.5f}),
+      transform().SetPositionAndRotation(t->TransformPoint(Vec3{-0.55f, 2.75f, 4.3f}),
                                          t->rotation() * platform::Euler(6.0f, 0.0f, 0.0f));
       return;
     }
@@ -347,35 +347,48 @@ GameObject* BuildBus(platform::Transform* parent) {
   auto paint = Lit("BusPaint", Color{1.0f, 0.7f, 0.12f}, 0.55f);
   auto white = Lit("BusWhite", Color{0.95f, 0.95f, 0.93f}, 0.4f);
   auto glass = std::make_shared<platform::Material>("BusGlass", ShaderKind::Transparent,
-                                                    Color{0.1f, 0.15f, 0.2f, 0.82f});
+                                                    Color{0.1f, 0.15f, 0.2f, 0.62f});
+  auto seats = Lit("Seats", Color{0.2f, 0.3f, 0.55f}, 0.1f);
   glass->SetFloat("_Glossiness", 0.95f);
   auto rubber = Lit("Tyre", Color{0.07f, 0.07f, 0.08f}, 0.05f);
   auto rim = Lit("Rim", Color{0.78f, 0.8f, 0.84f}, 0.85f);
   auto dark = Lit("BusTrim", Color{0.12f, 0.12f, 0.14f}, 0.2f);
 
-  Shape("Body", t, platform::Mesh::RoundedBox(Vec3{2.5f, 2.9f, 11.0f}, 0.18f), paint, {0.0f, 1.95f, 0.0f});
-  Shape("Roof", t, platform::Mesh::RoundedBox(Vec3{2.2f, 0.2f, 9.6f}, 0.08f), white, {0.0f, 3.45f, -0.2f});
-  Shape("Stripe", t, platform::Mesh::Box(Vec3{2.53f, 0.22f, 11.02f}), white, {0.0f, 1.35f, 0.0f});
+  // A body below the windows, a roof above them and pillars between: the glass is see-through.
+  Shape("Body", t, platform::Mesh::RoundedBox(Vec3{2.5f, 1.6f, 11.0f}, 0.14f), paint, {0.0f, 1.25f, 0.0f});
+  Shape("Roof", t, platform::Mesh::RoundedBox(Vec3{2.5f, 0.42f, 11.0f}, 0.14f), paint, {0.0f, 3.22f, 0.0f});
+  Shape("RoofTop", t, platform::Mesh::RoundedBox(Vec3{2.2f, 0.16f, 9.6f}, 0.06f), white, {0.0f, 3.47f, -0.2f});
+  for (float x : {-1.19f, 1.19f}) {
+    for (float z : {5.38f, 3.55f, 1.2f, -1.2f, -3.6f, -5.38f}) {
+      Shape("Pillar", t, platform::Mesh::Box(Vec3{0.12f, 1.0f, 0.24f}), paint, {x, 2.52f, z});
+    }
+  }
+  Shape("Stripe", t, platform::Mesh::Box(Vec3{2.53f, 0.2f, 11.02f}), white, {0.0f, 1.45f, 0.0f});
   Shape("Bumper", t, platform::Mesh::Box(Vec3{2.55f, 0.3f, 11.1f}), dark, {0.0f, 0.62f, 0.0f});
+  Shape("Dashboard", t, platform::Mesh::Box(Vec3{2.3f, 0.3f, 0.7f}), dark, {0.0f, 2.15f, 4.9f});
+  for (float z = -4.2f; z < 3.0f; z += 1.3f) {
+    for (float x : {-0.75f, 0.75f}) {
+      Shape("Seat", t, platform::Mesh::RoundedBox(Vec3{0.8f, 0.9f, 0.5f}, 0.08f), seats, {x, 2.45f, z});
+    }
+  }
   for (float side : {-1.0f, 1.0f}) {
-    Shape(side < 0 ? "WindowsLeft" : "WindowsRight", t, platform::Mesh::Box(Vec3{0.04f, 1.05f, 8.6f}),
-          glass, {side * 1.255f, 2.55f, -0.45f});
+    Shape(side < 0 ? "WindowsLeft" : "WindowsRight", t, platform::Mesh::Box(Vec3{0.03f, 0.98f, 10.6f}),
+          glass, {side * 1.2f, 2.52f, 0.0f});
   }
   auto windscreen = std::make_shared<platform::Material>("Windscreen", ShaderKind::Transparent,
-                                                         Color{0.2f, 0.26f, 0.3f, 0.38f});
+                                                         Color{0.2f, 0.26f, 0.3f, 0.42f});
   windscreen->SetFloat("_Glossiness", 0.95f);
-  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 1.35f, 0.04f}), windscreen, {0.0f, 2.45f, 5.505f});
+  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), windscreen, {0.0f, 2.52f, 5.46f});
+  Shape("RearWindow", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), glass, {0.0f, 2.52f, -5.46f});
   // The route board above the windscreen.
-  GameObject* board = Shape("RouteBoard", t, platform::Mesh::Box(Vec3{1.9f, 0.34f, 0.04f}), dark,
-                            {0.0f, 3.3f, 5.52f}, {0.0f, 180.0f, 0.0f});
+  GameObject* board = Shape("RouteBoard", t, platform::Mesh::Box(Vec3{1.9f, 0.3f, 0.04f}), dark,
+                            {0.0f, 3.22f, 5.52f}, {0.0f, 180.0f, 0.0f});
   GameObject* route = platform::CreateGameObject("Text", &board->transform());
   route->transform().localPosition = Vec3{0.0f, 0.0f, -0.03f};
   auto* routeText = route->AddComponent<platform::TextMesh>();
   routeText->text = "42  CENTRAL";
   routeText->color = Color{1.0f, 0.62f, 0.1f, 1.0f};
-  routeText->characterSize = 0.17f;
-  Shape("RearWindow", t, platform::Mesh::Box(Vec3{2.0f, 0.8f, 0.04f}), glass, {0.0f, 2.75f, -5.505f});
-  Shape("Door", t, platform::Mesh::Box(Vec3{0.04f, 2.2f, 1.2f}), glass, {1.255f, 1.7f, 4.2f});
+  routeText->characterSize = 0.16f;
 
   auto driver = t->gameObject().AddComponent<TestBusDriver>();
   for (float x : {-1.18f, 1.18f}) {
