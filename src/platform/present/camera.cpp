@@ -58,23 +58,25 @@ Mat4 Camera::projectionMatrix(float aspect) const {
   if (orthographic) {
     float h = orthographicSize;
     float w = h * aspect;
-    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    return glm::orthoLH(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
   const Transform& t = transform();
   Vec3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  // The world is left-handed (+X right of +Z forward), so the view is too: the
+  // camera looks down its +Z and +X lands on the right of the picture.
+  return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world, float aspect) const {
   Vec4 view = worldToCameraMatrix() * Vec4(world, 1.0f);
   Vec4 clip = projectionMatrix(aspect) * view;
-  if (clip.w == 0.0f) return Vec3{0.5f, 0.5f, -view.z};
+  if (clip.w == 0.0f) return Vec3{0.5f, 0.5f, view.z};
   Vec3 ndc = Vec3(clip) / clip.w;
-  return Vec3{ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z};
+  return Vec3{ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
 }
 
 }  // namespace platform

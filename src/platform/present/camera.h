@@ -48,7 +48,7 @@ class Camera : public Behaviour {
   /// Width over height for a target of this size (the render texture's own size when set).
   float Aspect(float screenWidth, float screenHeight) const;
   Mat4 projectionMatrix(float aspect) const;
-  /// World to camera space; the camera looks along its +Z (OpenGL's -Z in view space).
+  /// World to camera space (left-handed like the world): the camera looks along its +Z.
   Mat4 worldToCameraMatrix() const;
   /// A world point in viewport units (0..1 across, 0..1 up) and its distance ahead in z.
   Vec3 WorldToViewportPoint(const Vec3& world, float aspect) const;

@@ -79,17 +79,19 @@ FontAtlas::~FontAtlas() {
   for (Face* f : faces_) delete f;
 }
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath) {
-  for (const std::string* path : {&regularPath, &boldPath}) {
+
+bool FontAtlas::Load(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
     auto face = std::make_unique<Face>();
-    if (!ReadAll(*path, &face->data) ||
+    if (!ReadAll(path, &face->data) ||
         !stbtt_InitFont(&face->info, face->data.data(),
                         stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
       if (faces_.empty()) {
-        Log::Error("The font " + *path + " can't be read; texts are not drawn");
+        Log::Error("The font " + path + " can't be read; texts are not drawn");
         return false;
       }
-      Log::Warning("The font " + *path + " can't be read; bold texts use the regular face");
+      Log::Warning("The font " + path + " can't be read; its texts use the regular face");
+      faces_.push_back(nullptr);
       continue;
     }
     face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, kBakeSize);
@@ -110,8 +112,9 @@ FontAtlas& FontAtlas::Default() {
   static bool tried = false;
   if (!tried) {
     tried = true;
-    atlas.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+    atlas.Load({dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", dir + "DejaVuSans-Oblique.ttf",
+                dir + "DejaVuSans-BoldOblique.ttf"});
   }
   return atlas;
 }
@@ -131,8 +134,13 @@ bool FontAtlas::Place(int w, int h, int* x, int* y) {
   return true;
 }
 
+int FontAtlas::FaceIndex(int face) const {
+  if (face < 0 || face >= static_cast<int>(faces_.size()) || !faces_[static_cast<std::size_t>(face)]) return 0;
+  return face;
+}
+
 const FontAtlas::Glyph& FontAtlas::GlyphFor(int face, char32_t codepoint) {
-  face = std::min(face, static_cast<int>(faces_.size()) - 1);
+  face = FaceIndex(face);
   Glyph& g = glyphs_[{face, codepoint}];
   if (g.baked) return g;
   g.baked = true;
@@ -180,7 +188,7 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(int face, char32_t codepoint) {
 }
 
 float FontAtlas::Kerning(int face, char32_t a, char32_t b) const {
-  face = std::min(face, static_cast<int>(faces_.size()) - 1);
+  face = FaceIndex(face);
   const Face& f = *faces_[static_cast<std::size_t>(face)];
   return static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a),
                                                           static_cast<int>(b))) *
@@ -190,8 +198,8 @@ float FontAtlas::Kerning(int face, char32_t a, char32_t b) const {
 TextLayout FontAtlas::Layout(std::string_view utf8, const TextStyle& style) {
   TextLayout out;
   if (faces_.empty() || style.pixelSize <= 0.0f) return out;
-  int face = style.bold ? 1 : 0;
-  const Face& f = *faces_[static_cast<std::size_t>(std::min(face, static_cast<int>(faces_.size()) - 1))];
+  int face = FaceIndex((style.bold ? 1 : 0) + (style.italic ? 2 : 0));
+  const Face& f = *faces_[static_cast<std::size_t>(face)];
   float scale = style.pixelSize / kBakeSize;
   float natural = (f.ascent - f.descent + f.lineGap) * scale;
   out.lineHeight = natural * std::max(0.0f, style.lineSpacing);

@@ -1,5 +1,5 @@
 #pragma once
-// The game's face (DejaVu Sans, regular and bold) as signed-distance glyphs in
+// The game's face (DejaVu Sans: regular, bold, oblique, bold oblique) as signed-distance glyphs in
 // one greyscale atlas, baked on first use of each character, and the layout of
 // a string into glyph quads: lines, word wrap, kerning. One bake serves every
 // size, so HUD labels and number plates stay sharp at any scale.
@@ -33,6 +33,7 @@ struct TextLayout {
 struct TextStyle {
   float pixelSize = 14.0f;
   bool bold = false;
+  bool italic = false;
   /// Wrap words to this width in pixels; 0 never wraps.
   float wrapWidth = 0.0f;
   float lineSpacing = 1.0f;
@@ -52,8 +53,9 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  /// Reads the two faces; false (logged) when the regular face cannot be read.
-  bool Load(const std::string& regularPath, const std::string& boldPath);
+  /// Reads the faces, regular first, then bold, italic and bold italic; a missing later face
+  /// falls back to the regular one. False (logged) when the regular face cannot be read.
+  bool Load(const std::vector<std::string>& paths);
   bool loaded() const { return !faces_.empty(); }
   /// The game's faces from the system font folder.
   static FontAtlas& Default();
@@ -75,6 +77,8 @@ class FontAtlas {
     Vec2 uvMin{0.0f};
     Vec2 uvMax{0.0f};
   };
+  /// The face to use for `face` (0 regular, 1 bold, 2 italic, 3 bold italic), regular when missing.
+  int FaceIndex(int face) const;
   const Glyph& GlyphFor(int face, char32_t codepoint);
   float Kerning(int face, char32_t a, char32_t b) const;
   bool Place(int w, int h, int* x, int* y);

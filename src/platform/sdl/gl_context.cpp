@@ -109,8 +109,9 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, st
       ctx->header_ = ShaderHeader(a.es);
       if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
       if (!options.vsync) SDL_GL_SetSwapInterval(0);
-      ctx->description_ = std::string(a.es ? "OpenGL ES " : "OpenGL ") + GlString(GL_VERSION) +
-                          " on " + GlString(GL_RENDERER);
+      // An ES driver's version already starts "OpenGL ES".
+      ctx->description_ = std::string(a.es ? "" : "OpenGL ") + GlString(GL_VERSION) + " on " +
+                          GlString(GL_RENDERER);
       Log::Info("Graphics: " + ctx->description_);
       return ctx;
     }

@@ -265,7 +265,6 @@ void SceneRenderer::RenderShadows(const Camera* focus) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -335,8 +334,7 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fo
   p.Set("uFogColor", Rgb(RenderSettings::fogColor));
 }
 
-void SceneRenderer::DrawItem(const Item& item, const View& view, bool transparentPass) {
-  (void)view;
+void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
   GpuMesh* gpu = resources_->Mesh(item.mesh);
   if (!gpu) return;
   const Mesh& mesh = *item.mesh;
@@ -633,7 +631,6 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   View view = ViewOf(camera, static_cast<float>(width) / static_cast<float>(height),
                      static_cast<float>(height));
   glDepthMask(GL_TRUE);
-  glClearDepthf(1.0f);
   switch (camera.clearFlags) {
     case Camera::ClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -700,7 +697,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const auto& [d, item] : nearFirst) DrawItem(*item, view, false);
+  for (const auto& [d, item] : nearFirst) DrawItem(*item, false);
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
 
@@ -729,7 +726,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
-    for (const auto& [d, item] : transparent) DrawItem(*item, view, true);
+    for (const auto& [d, item] : transparent) DrawItem(*item, true);
     glFrontFace(GL_CW);
   }
 

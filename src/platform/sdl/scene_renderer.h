@@ -106,7 +106,7 @@ class SceneRenderer {
   };
 
   void SetFrameUniforms(ShaderProgram& p, const View& view, bool fog);
-  void DrawItem(const Item& item, const View& view, bool transparentPass);
+  void DrawItem(const Item& item, bool transparentPass);
   void DrawSky(const View& view);
   void DrawTexts(const Camera& camera, const View& view);
   void DrawParticles(const Camera& camera, const View& view);

@@ -216,6 +216,7 @@ TextMetrics UiPainter::Text(std::string_view text, const Rect& r, float pixelSiz
   TextStyle style;
   style.pixelSize = pixelSize;
   style.bold = bold;
+  style.italic = placement.italic;
   style.wrapWidth = placement.wrap ? r.width : 0.0f;
   style.lineSpacing = lineSpacing;
   TextLayout layout = atlas.Layout(text, style);

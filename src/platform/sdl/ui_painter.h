@@ -41,6 +41,7 @@ struct TextPlacement {
   float alignX = 0.0f;
   float alignY = 0.0f;
   bool wrap = true;
+  bool italic = false;
 };
 
 /// What a drawn text took: its size, and where a caret after its last character goes.

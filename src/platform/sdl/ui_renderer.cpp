@@ -138,8 +138,10 @@ float ScaleOf(const GameObject& go, const Rect& r, Vec2 screen) {
 void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, const Color& c,
               bool caret) {
   int index = static_cast<int>(text.alignment);
+  bool italic = text.fontStyle == Text::FontStyle::Italic ||
+                text.fontStyle == Text::FontStyle::BoldAndItalic;
   TextPlacement place{static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f,
-                      true};
+                      true, italic};
   float size = static_cast<float>(text.fontSize) * scale;
   if (text.resizeTextForBestFit) {
     // The largest whole size between the limits whose text fits the rectangle.
@@ -147,7 +149,7 @@ void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, 
     int hi = std::max(text.resizeTextMinSize, text.resizeTextMaxSize);
     FontAtlas& atlas = FontAtlas::Default();
     auto fits = [&](int points) {
-      TextStyle style{static_cast<float>(points) * scale, text.bold(), r.width, text.lineSpacing};
+      TextStyle style{static_cast<float>(points) * scale, text.bold(), italic, r.width, text.lineSpacing};
       TextLayout l = atlas.Layout(text.text, style);
       return l.size.y <= r.height + 0.5f && l.size.x <= r.width + 0.5f;
     };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/present/light.h"
+#include "platform/sdl/gl_context.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui_canvas.h"
 #include "platform/present/ui_image.h"
@@ -186,6 +187,38 @@ TEST_F(FrameRendererTest, ARenderTextureCameraShowsInItsRawImage) {
   Color centre = picture.At(100, 50);
   EXPECT_TRUE(Near(centre, Color::green(), 0.1f)) << centre.r << " " << centre.g << " " << centre.b;
   EXPECT_EQ(texture->lastRenderedFrame, platform::Time::frameCount);
+}
+
+TEST_F(FrameRendererTest, OpenGlEsDrawsWhatDesktopGlDraws) {
+  SetSky({0.35f, 0.6f, 0.92f});
+  MakeCamera({0.0f, 2.0f, -12.0f});
+  MakeShape("Ground", platform::Mesh::Plane(100.0f, 100.0f), {0.4f, 0.45f, 0.3f}, {0, 0, 0});
+  MakeShape("Box", platform::Mesh::Box({2, 2, 2}), {0.8f, 0.3f, 0.2f}, {0, 1, 0});
+  platform::sdl::Picture desktop = Render(96, 64);
+
+  platform::sdl::GlContextOptions options;
+  options.visible = false;
+  options.preferEs = true;
+  options.samples = 0;
+  std::string error;
+  auto es = platform::sdl::GlContext::Create(options, &error);
+  if (!es || !es->isEs()) GTEST_SKIP() << "no OpenGL ES 3 context here";
+  {
+    auto renderer = platform::sdl::FrameRenderer::Create(*es, &error);
+    ASSERT_TRUE(renderer) << error;
+    platform::sdl::Picture phone = renderer->RenderToImage(96, 64, nullptr);
+    double difference = 0.0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        Color a = desktop.At(x, y);
+        Color b = phone.At(x, y);
+        difference += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+      }
+    }
+    EXPECT_LT(difference / (96.0 * 64.0 * 3.0), 0.01) << "the same picture, give or take rounding";
+  }
+  es.reset();
+  offscreen_->context().MakeCurrent();
 }
 
 }  // namespace

@@ -22,10 +22,7 @@ TEST(ShaderSources, EveryProgramBuildsUnderBothGlslHeaders) {
   // A desktop context compiles GLSL ES 300 too when the driver has ES 3 compatibility.
   bool esAvailable = es || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
   for (bool dialect : {false, true}) {
-    if (dialect && !esAvailable) {
-      ADD_FAILURE() << "this driver can't compile GLSL ES 300";
-      continue;
-    }
+    if (dialect && !esAvailable) continue;
     if (!dialect && es) continue;  // an ES context compiles ES only
     for (const auto& source : platform::sdl::shaders::All()) {
       SCOPED_TRACE(std::string(source.name) + (dialect ? " as GLSL ES 300" : " as GLSL 330 core"));
@@ -35,6 +32,7 @@ TEST(ShaderSources, EveryProgramBuildsUnderBothGlslHeaders) {
           << log;
     }
   }
+  if (!esAvailable) GTEST_SKIP() << "GLSL 330 core builds; this driver has no GLSL ES 300 to try";
 }
 
 TEST(ShaderSources, ACompileErrorNamesTheStageAndLine) {
