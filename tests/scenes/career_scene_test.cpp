@@ -14,6 +14,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/bus_templates.h"
 #include "scenes/missions.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
@@ -206,6 +207,31 @@ TEST_F(CareerSceneTest, MenuShowsProgressAndChoosingALevelLoadsTheCareer) {
       << "the switch waits for the loading animation";
   StepFor(1.5);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kCareerMode);
+}
+
+TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  Load(game::scenes::kCareerMode);
+  GameObject* chat = Find("Canvas/ChatWindow");
+  ASSERT_NE(chat, nullptr);
+  EXPECT_FLOAT_EQ(chat->transform().localScale.x, 0.0f);
+  GameObject* icon = Find("Canvas/NewMessage");
+  ASSERT_NE(icon, nullptr);
+  icon->SetActive(true);
+  ASSERT_TRUE(ButtonAt("Canvas/NewMessage")->Click());
+  EXPECT_FLOAT_EQ(chat->transform().localScale.x, 1.0f);
+}
+
+TEST_F(CareerSceneTest, MenuNamesTheBusesAsTheirDataDoes) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  Load(game::scenes::kMainMenu);
+  const auto& specs = game::scenes::DefaultBusSpecs();
+  ASSERT_GE(specs.size(), 3u);
+  for (std::size_t n = 0; n < 3; ++n) {
+    GameObject* label = Find("Canvas/Buses/Bus" + std::to_string(n + 1) + "/Text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<platform::Text>()->text, specs[n].name);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The career scene as a player first sees it after the instruction: drawn,
+// under the level's sky, with the HUD clock on top.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "career/level_controller.h"
+#include "platform/services/prefs_store.h"
+#include "render_fixture.h"
+#include "scenes/game_scenes.h"
+#include "shell/prefs_keys.h"
+
+namespace sdl_tests {
+namespace {
+
+using platform::Color;
+namespace keys = game::prefs_keys;
+
+class CareerRenderTest : public RenderTest {
+ protected:
+  // Loads career level `level` and plays it up to the moment the player takes over.
+  void StartLevel(int level) {
+    platform::SceneCatalog::Clear();
+    game::scenes::RegisterGameScenes();
+    platform::PrefsStore::SetInt(keys::kMode, 1);
+    platform::PrefsStore::SetInt(keys::kCurrentLevel, level);
+    platform::SceneManager::LoadScene(game::scenes::kCareerMode);
+    StepFor(6.0);
+    ASSERT_TRUE(game::LevelController::Instance) << "level " << level;
+    game::LevelController::Instance->SkipInstruction();
+    StepFor(1.0);
+  }
+
+  // Mean colour of a block of the picture, in fractions of its size.
+  static Color Block(const platform::sdl::Picture& p, float x0, float y0, float x1, float y1) {
+    Color sum = Color::clear();
+    int n = 0;
+    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y) {
+      for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) {
+        sum = sum + p.At(x, y);
+        ++n;
+      }
+    }
+    return n ? sum * (1.0f / static_cast<float>(n)) : sum;
+  }
+};
+
+TEST_F(CareerRenderTest, TheLevelIsDrawnUnderItsSkyWithTheClockOnTop) {
+  struct Case {
+    int level;
+    const char* sky;
+  };
+  float skyBrightness[2] = {0.0f, 0.0f};
+  const Case cases[] = {{1, "day"}, {6, "night in rain"}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].sky);
+    StartLevel(cases[i].level);
+    platform::sdl::Picture picture = Render(320, 180);
+    ASSERT_FALSE(picture.empty());
+    std::set<int> colours;
+    for (int y = 0; y < picture.height; y += 2) {
+      for (int x = 0; x < picture.width; x += 2) {
+        Color c = picture.At(x, y);
+        colours.insert(static_cast<int>(c.r * 31) * 1024 + static_cast<int>(c.g * 31) * 32 +
+                       static_cast<int>(c.b * 31));
+      }
+    }
+    EXPECT_GT(colours.size(), 40u) << "a city, a bus and a HUD, not a blank frame";
+    // The sky just under the clock, above the road's vanishing point.
+    skyBrightness[i] = Brightness(Block(picture, 0.47f, 0.13f, 0.53f, 0.16f));
+    // The clock: white digits on a dark plate at the top centre.
+    int bright = 0;
+    int dark = 0;
+    for (int y = static_cast<int>(0.03f * picture.height); y < static_cast<int>(0.09f * picture.height); ++y) {
+      for (int x = static_cast<int>(0.45f * picture.width); x < static_cast<int>(0.55f * picture.width); ++x) {
+        float b = Brightness(picture.At(x, y));
+        bright += b > 0.8f;
+        dark += b < 0.45f;
+      }
+    }
+    EXPECT_GT(bright, 5) << "the clock's digits";
+    EXPECT_GT(dark, 5) << "the clock's plate";
+  }
+  EXPECT_GT(skyBrightness[0], 0.55f) << "a bright day sky";
+  EXPECT_GT(skyBrightness[0], 2.5f * skyBrightness[1]) << "the night sky is dark";
+}
+
+}  // namespace
+}  // namespace sdl_tests
