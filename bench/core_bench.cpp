@@ -71,8 +71,8 @@ void BM_FrameOverheadRatio(benchmark::State& state) {
     engineTime += t1 - t0;
     plainTime += t2 - t1;
   }
-  state.counters["ratio"] =
-      static_cast<double>(engineTime.count()) / static_cast<double>(std::max<long long>(1, plainTime.count()));
+  state.counters["ratio"] = static_cast<double>(engineTime.count()) /
+                            static_cast<double>(std::max<long long>(1, plainTime.count()));
   Engine::Reset();
 }
 BENCHMARK(BM_FrameOverheadRatio);
@@ -104,8 +104,8 @@ void BM_Resume10kRoutines(benchmark::State& state) {
   Engine::Get().Step(kFrame);
   long long before = w->resumes;
   for (auto _ : state) Engine::Get().Step(kFrame);
-  state.counters["resumes/frame"] = benchmark::Counter(
-      static_cast<double>(w->resumes - before) / static_cast<double>(state.iterations()));
+  state.counters["resumes/frame"] = benchmark::Counter(static_cast<double>(w->resumes - before) /
+                                                       static_cast<double>(state.iterations()));
   Engine::Reset();
 }
 BENCHMARK(BM_Resume10kRoutines)->Arg(0)->ArgName("timedWait");

@@ -58,7 +58,9 @@ void Frame(benchmark::State& state, const char* scene) {
   state.SetLabel(r->context().description());
 }
 
-void BM_RenderTestGroundFrame(benchmark::State& state) { Frame(state, game::scenes::kRenderTestGround); }
+void BM_RenderTestGroundFrame(benchmark::State& state) {
+  Frame(state, game::scenes::kRenderTestGround);
+}
 BENCHMARK(BM_RenderTestGroundFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RenderTestGroundNightFrame(benchmark::State& state) {
@@ -75,7 +77,8 @@ BENCHMARK(BM_RenderTestGroundNightFrame)->Unit(benchmark::kMillisecond)->MinTime
 void BM_RenderTestGroundWithoutShadowsFrame(benchmark::State& state) {
   platform::sdl::OffscreenRenderer* r = Renderer(state);
   if (!r || !Load(state, game::scenes::kRenderTestGround)) return;
-  if (platform::Light* sun = platform::RenderSettings::sun.get()) sun->shadows = platform::Light::Shadows::None;
+  if (platform::Light* sun = platform::RenderSettings::sun.get())
+    sun->shadows = platform::Light::Shadows::None;
   for (auto _ : state) {
     r->renderer().RenderToImage(kWidth, kHeight, nullptr);
     glFinish();

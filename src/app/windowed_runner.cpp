@@ -18,7 +18,6 @@
 #include "platform/present/audio.h"
 #include "platform/present/ui_event_system.h"
 #include "platform/present/ui_screen.h"
-#include "platform/services/share.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/driving_controls.h"
@@ -26,6 +25,7 @@
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/services/share.h"
 #include "scenes/game_scenes.h"
 
 namespace game::app {
@@ -83,8 +83,9 @@ struct Window {
     glm::ivec2 points = context->windowSize();
     platform::Screen::width = std::max(1, pixels.x);
     platform::Screen::height = std::max(1, pixels.y);
-    input->SetPixelScale(platform::Vec2{points.x > 0 ? static_cast<float>(pixels.x) / points.x : 1.0f,
-                                        points.y > 0 ? static_cast<float>(pixels.y) / points.y : 1.0f});
+    input->SetPixelScale(
+        platform::Vec2{points.x > 0 ? static_cast<float>(pixels.x) / points.x : 1.0f,
+                       points.y > 0 ? static_cast<float>(pixels.y) / points.y : 1.0f});
   }
 };
 
@@ -180,7 +181,8 @@ int RunWindowed(const Options& options) {
         }
         if (e.type == SDL_APP_WILLENTERBACKGROUND) setPaused(true);
         if (e.type == SDL_APP_DIDENTERFOREGROUND) setPaused(false);
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotKey = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
+          screenshotKey = true;
         if (!paused) w.input->Handle(e);
       }
       if (platform::Application::quitRequested) break;
@@ -205,18 +207,23 @@ int RunWindowed(const Options& options) {
       w.renderer->Render(0, width, height, &w.controls);
       if (screenshotKey) WriteWindow(ScreenshotPath(), width, height);
       bool lastFrame = frameLimit > 0 && frame >= frameLimit;
-      if (lastFrame && !options.screenshot.empty() && !WriteWindow(options.screenshot, width, height)) {
+      if (lastFrame && !options.screenshot.empty() &&
+          !WriteWindow(options.screenshot, width, height)) {
         status = 1;
       }
       w.context->Swap();
       if (lastFrame) break;
 
       if (!automated) {
-        int rate = platform::Application::targetFrameRate > 0 ? platform::Application::targetFrameRate : 60;
-        auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        int rate = platform::Application::targetFrameRate > 0
+                       ? platform::Application::targetFrameRate
+                       : 60;
+        auto next = now + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(1.0 / rate));
         auto left = next - Clock::now();
         if (left > std::chrono::milliseconds(1)) {
-          SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+          SDL_Delay(static_cast<Uint32>(
+              std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
         }
       }
     }

@@ -125,8 +125,8 @@ platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 a
   lamp->sprite = "hud_button";
   auto* button = go->AddComponent<platform::Button>();
   button->targetGraphic = lamp;
-  auto* face = ui::Element("Face", go, {0, 0}, size - Vec2{10, 10})
-                   ->AddComponent<platform::Image>();
+  auto* face =
+      ui::Element("Face", go, {0, 0}, size - Vec2{10, 10})->AddComponent<platform::Image>();
   face->color = kHudFace;
   face->sprite = "hud_button";
   face->raycastTarget = false;
@@ -426,7 +426,8 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   chatImage->color = Color{0.04f, 0.06f, 0.1f, 0.85f};
   chatImage->sprite = "hud_card";
   messages.chatTransform = &chat->transform();
-  auto* titleBar = ui::Element("TitleBar", chat, {0, 86}, {220, 28})->AddComponent<platform::Image>();
+  auto* titleBar =
+      ui::Element("TitleBar", chat, {0, 86}, {220, 28})->AddComponent<platform::Image>();
   titleBar->color = kHudBlue;
   titleBar->sprite = "hud_card";
   titleBar->raycastTarget = false;

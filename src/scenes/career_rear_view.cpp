@@ -33,7 +33,8 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   platform::GameObject* root = platform::CreateGameObject("RearView");
   auto* controller = root->AddComponent<RearViewCameraController>();
 
-  platform::GameObject* cameraObject = platform::CreateGameObject("RearViewCamera", &root->transform());
+  platform::GameObject* cameraObject =
+      platform::CreateGameObject("RearViewCamera", &root->transform());
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   camera->fieldOfView = 50.0f;
   camera->depth = -1.0f;
@@ -41,7 +42,8 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   cameraObject->AddComponent<RearViewFollow>();
 
   // The display reads like a mirror strip under the clock.
-  platform::GameObject* display = ui::Element("RearViewDisplay", gamePlayPanel, {0, 196}, {384, 144});
+  platform::GameObject* display =
+      ui::Element("RearViewDisplay", gamePlayPanel, {0, 196}, {384, 144});
   auto* image = display->AddComponent<platform::RawImage>();
   image->texture = kRearViewTexture;
   image->uvRect = {1.0f, 0.0f, -1.0f, 1.0f};  // mirrored, as a driver sees it
@@ -49,7 +51,8 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
 
   controller->allRearCams = {cameraObject, display};
 
-  platform::Button* toggle = ui::MakeButton("RearViewButton", gamePlayPanel, {470, 310}, {120, 60}, "Rear");
+  platform::Button* toggle =
+      ui::MakeButton("RearViewButton", gamePlayPanel, {470, 310}, {120, 60}, "Rear");
   platform::Ref<platform::GameObject> shown = display;
   platform::Ref<RearViewCameraController> rear = controller;
   toggle->onClick.AddListener([shown, rear] {

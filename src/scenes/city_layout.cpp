@@ -28,7 +28,8 @@ class LayoutRandom {
   std::uint32_t state_;
 };
 
-[[noreturn]] void Broken(const std::string& file, const std::string& entry, const std::string& rule) {
+[[noreturn]] void Broken(const std::string& file, const std::string& entry,
+                         const std::string& rule) {
   throw DataError("data/" + file + ": " + entry + ": " + rule);
 }
 
@@ -101,9 +102,9 @@ CityLayout::Stop MakeStop(const CityLayout& city, const nlohmann::json& entry, s
     stop.standingPoints.push_back(
         {along + right * (kerb + depth) + dir * offset + onPavement, faceRoad});
   }
-  stop.shelter = {along + right * (city.roadWidth * 0.5f + city.pavementWidth - 0.6f) + dir * 6.5f +
-                      onPavement,
-                  faceRoad};
+  stop.shelter = {
+      along + right * (city.roadWidth * 0.5f + city.pavementWidth - 0.6f) + dir * 6.5f + onPavement,
+      faceRoad};
   return stop;
 }
 
@@ -112,7 +113,8 @@ void AddBuildings(CityLayout& city, std::uint32_t seed) {
   float inset = city.roadWidth * 0.5f + city.pavementWidth + 1.0f;
   for (int r = 0; r + 1 < city.rows; ++r) {
     for (int c = 0; c + 1 < city.columns; ++c) {
-      Vec3 lo = city.nodes[static_cast<std::size_t>(city.NodeAt(c, r))].position + Vec3(inset, 0, inset);
+      Vec3 lo =
+          city.nodes[static_cast<std::size_t>(city.NodeAt(c, r))].position + Vec3(inset, 0, inset);
       Vec3 hi = city.nodes[static_cast<std::size_t>(city.NodeAt(c + 1, r + 1))].position -
                 Vec3(inset, 0, inset);
       float cellX = (hi.x - lo.x) / 2.0f;
@@ -221,9 +223,9 @@ CityLayout CityLayout::FromJson(const nlohmann::json& data, const std::string& f
   float originZ = -city.spacing * static_cast<float>(city.rows - 1) * 0.5f;
   for (int r = 0; r < city.rows; ++r) {
     for (int c = 0; c < city.columns; ++c) {
-      city.nodes.push_back({city.NodeAt(c, r),
-                            Vec3{origin + city.spacing * static_cast<float>(c), 0.0f,
-                                 originZ + city.spacing * static_cast<float>(r)}});
+      city.nodes.push_back(
+          {city.NodeAt(c, r), Vec3{origin + city.spacing * static_cast<float>(c), 0.0f,
+                                   originZ + city.spacing * static_cast<float>(r)}});
     }
   }
   AddStreets(city);
@@ -232,7 +234,8 @@ CityLayout CityLayout::FromJson(const nlohmann::json& data, const std::string& f
   }
   for (std::size_t i = 0; i < data["stops"].size(); ++i) {
     CityLayout::Stop stop = MakeStop(city, data["stops"][i], i, fileName);
-    if (city.FindStop(stop.name)) Broken(fileName, "stops \"" + stop.name + "\"", "names must be unique");
+    if (city.FindStop(stop.name))
+      Broken(fileName, "stops \"" + stop.name + "\"", "names must be unique");
     city.stops.push_back(std::move(stop));
   }
   auto seed = static_cast<std::uint32_t>(data.value("buildingSeed", 1));

@@ -1,8 +1,8 @@
 #include "scenes/data_files.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace game::scenes {
 namespace {

@@ -51,8 +51,8 @@ using platform::Vec3;
 
 /// A repeatable value in [0, 1) for a cell and a seed (textures are the same every run).
 float Hash01(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                    seed * 2246822519u;
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                    static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
@@ -160,7 +160,8 @@ class TestBusDriver : public platform::Behaviour {
     if (in.handbrake) accel -= std::copysign(std::min(std::fabs(speed) / dt, 12.0f), speed);
     speed += accel * dt;
     speed -= speed * 0.08f * dt;
-    if (in.throttle == 0.0f && in.brake == 0.0f) speed = platform::MoveTowards(speed, 0.0f, 0.8f * dt);
+    if (in.throttle == 0.0f && in.brake == 0.0f)
+      speed = platform::MoveTowards(speed, 0.0f, 0.8f * dt);
     speed = std::clamp(speed, -5.0f, maxSpeed);
     float turn = in.steer * 32.0f * std::clamp(std::fabs(speed) / 4.0f, 0.0f, 1.0f) *
                  (speed >= 0.0f ? 1.0f : -1.0f);
@@ -178,7 +179,8 @@ class TestBusDriver : public platform::Behaviour {
     }
     if (engine) engine->pitch = 0.8f + 0.6f * std::fabs(speed) / maxSpeed;
     if (speedText) {
-      speedText->text = std::to_string(static_cast<int>(std::lround(std::fabs(speed) * 3.6f))) + " km/h";
+      speedText->text =
+          std::to_string(static_cast<int>(std::lround(std::fabs(speed) * 3.6f))) + " km/h";
     }
   }
 
@@ -227,8 +229,10 @@ class TestWalker : public platform::Behaviour {
     Vec3 goal = outward_ ? to : from;
     Vec3 p = platform::MoveTowards(transform().position(), goal, pace * platform::Time::deltaTime);
     Vec3 d = goal - p;
-    if (glm::length(d) < 0.01f) outward_ = !outward_;
-    else transform().SetRotation(platform::LookRotation(glm::normalize(d)));
+    if (glm::length(d) < 0.01f)
+      outward_ = !outward_;
+    else
+      transform().SetRotation(platform::LookRotation(glm::normalize(d)));
     transform().SetPosition(p);
   }
 
@@ -261,12 +265,30 @@ struct Preset {
 };
 
 const Preset kPresets[] = {
-    {"DaySky", {0.33f, 0.56f, 0.9f}, {0.78f, 0.86f, 0.94f}, {0.5f, 0.53f, 0.58f},
-     {1.0f, 0.96f, 0.88f}, 1.05f, {48.0f, -35.0f, 0.0f}, {0.74f, 0.82f, 0.9f}},
-    {"EveningSky", {0.28f, 0.3f, 0.52f}, {0.98f, 0.6f, 0.38f}, {0.42f, 0.34f, 0.34f},
-     {1.0f, 0.62f, 0.35f}, 0.85f, {9.0f, -70.0f, 0.0f}, {0.78f, 0.56f, 0.46f}},
-    {"NightSky", {0.02f, 0.03f, 0.08f}, {0.07f, 0.09f, 0.16f}, {0.08f, 0.09f, 0.14f},
-     {0.55f, 0.62f, 0.8f}, 0.16f, {55.0f, 40.0f, 0.0f}, {0.05f, 0.06f, 0.1f}},
+    {"DaySky",
+     {0.33f, 0.56f, 0.9f},
+     {0.78f, 0.86f, 0.94f},
+     {0.5f, 0.53f, 0.58f},
+     {1.0f, 0.96f, 0.88f},
+     1.05f,
+     {48.0f, -35.0f, 0.0f},
+     {0.74f, 0.82f, 0.9f}},
+    {"EveningSky",
+     {0.28f, 0.3f, 0.52f},
+     {0.98f, 0.6f, 0.38f},
+     {0.42f, 0.34f, 0.34f},
+     {1.0f, 0.62f, 0.35f},
+     0.85f,
+     {9.0f, -70.0f, 0.0f},
+     {0.78f, 0.56f, 0.46f}},
+    {"NightSky",
+     {0.02f, 0.03f, 0.08f},
+     {0.07f, 0.09f, 0.16f},
+     {0.08f, 0.09f, 0.14f},
+     {0.55f, 0.62f, 0.8f},
+     0.16f,
+     {55.0f, 40.0f, 0.0f},
+     {0.05f, 0.06f, 0.1f}},
 };
 
 Ref<platform::Light> sunLight;
@@ -334,8 +356,8 @@ platform::Button* HudButton(const std::string& name, GameObject* parent, int row
   auto* button = go->AddComponent<platform::Button>();
   button->targetGraphic = image;
   go->AddComponent<platform::KeyBinding>(std::vector<platform::KeyCode>{key});
-  platform::Text* label = Label("Text", go, caption + "   [" + platform::Input::NameOf(key) + "]", 19,
-                                platform::Text::Alignment::MiddleCenter);
+  platform::Text* label = Label("Text", go, caption + "   [" + platform::Input::NameOf(key) + "]",
+                                19, platform::Text::Alignment::MiddleCenter);
   label->color = Color{0.95f, 0.96f, 1.0f, 1.0f};
   return button;
 }
@@ -355,9 +377,12 @@ GameObject* BuildBus(platform::Transform* parent) {
   auto dark = Lit("BusTrim", Color{0.12f, 0.12f, 0.14f}, 0.2f);
 
   // A body below the windows, a roof above them and pillars between: the glass is see-through.
-  Shape("Body", t, platform::Mesh::RoundedBox(Vec3{2.5f, 1.6f, 11.0f}, 0.14f), paint, {0.0f, 1.25f, 0.0f});
-  Shape("Roof", t, platform::Mesh::RoundedBox(Vec3{2.5f, 0.42f, 11.0f}, 0.14f), paint, {0.0f, 3.22f, 0.0f});
-  Shape("RoofTop", t, platform::Mesh::RoundedBox(Vec3{2.2f, 0.16f, 9.6f}, 0.06f), white, {0.0f, 3.47f, -0.2f});
+  Shape("Body", t, platform::Mesh::RoundedBox(Vec3{2.5f, 1.6f, 11.0f}, 0.14f), paint,
+        {0.0f, 1.25f, 0.0f});
+  Shape("Roof", t, platform::Mesh::RoundedBox(Vec3{2.5f, 0.42f, 11.0f}, 0.14f), paint,
+        {0.0f, 3.22f, 0.0f});
+  Shape("RoofTop", t, platform::Mesh::RoundedBox(Vec3{2.2f, 0.16f, 9.6f}, 0.06f), white,
+        {0.0f, 3.47f, -0.2f});
   for (float x : {-1.19f, 1.19f}) {
     for (float z : {5.38f, 3.55f, 1.2f, -1.2f, -3.6f, -5.38f}) {
       Shape("Pillar", t, platform::Mesh::Box(Vec3{0.12f, 1.0f, 0.24f}), paint, {x, 2.52f, z});
@@ -368,18 +393,21 @@ GameObject* BuildBus(platform::Transform* parent) {
   Shape("Dashboard", t, platform::Mesh::Box(Vec3{2.3f, 0.3f, 0.7f}), dark, {0.0f, 2.15f, 4.9f});
   for (float z = -4.2f; z < 3.0f; z += 1.3f) {
     for (float x : {-0.75f, 0.75f}) {
-      Shape("Seat", t, platform::Mesh::RoundedBox(Vec3{0.8f, 0.9f, 0.5f}, 0.08f), seats, {x, 2.45f, z});
+      Shape("Seat", t, platform::Mesh::RoundedBox(Vec3{0.8f, 0.9f, 0.5f}, 0.08f), seats,
+            {x, 2.45f, z});
     }
   }
   for (float side : {-1.0f, 1.0f}) {
-    Shape(side < 0 ? "WindowsLeft" : "WindowsRight", t, platform::Mesh::Box(Vec3{0.03f, 0.98f, 10.6f}),
-          glass, {side * 1.2f, 2.52f, 0.0f});
+    Shape(side < 0 ? "WindowsLeft" : "WindowsRight", t,
+          platform::Mesh::Box(Vec3{0.03f, 0.98f, 10.6f}), glass, {side * 1.2f, 2.52f, 0.0f});
   }
   auto windscreen = std::make_shared<platform::Material>("Windscreen", ShaderKind::Transparent,
                                                          Color{0.2f, 0.26f, 0.3f, 0.42f});
   windscreen->SetFloat("_Glossiness", 0.95f);
-  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), windscreen, {0.0f, 2.52f, 5.46f});
-  Shape("RearWindow", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), glass, {0.0f, 2.52f, -5.46f});
+  Shape("Windscreen", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), windscreen,
+        {0.0f, 2.52f, 5.46f});
+  Shape("RearWindow", t, platform::Mesh::Box(Vec3{2.3f, 0.98f, 0.03f}), glass,
+        {0.0f, 2.52f, -5.46f});
   // The route board above the windscreen.
   GameObject* board = Shape("RouteBoard", t, platform::Mesh::Box(Vec3{1.9f, 0.3f, 0.04f}), dark,
                             {0.0f, 3.22f, 5.52f}, {0.0f, 180.0f, 0.0f});
@@ -393,11 +421,13 @@ GameObject* BuildBus(platform::Transform* parent) {
   auto driver = t->gameObject().AddComponent<TestBusDriver>();
   for (float x : {-1.18f, 1.18f}) {
     for (float z : {3.6f, -3.4f}) {
-      GameObject* wheel = Shape(z > 0 ? (x < 0 ? "WheelFL" : "WheelFR") : (x < 0 ? "WheelRL" : "WheelRR"),
-                                t, platform::Mesh::Cylinder(0.52f, 0.36f, 28), rubber, {x, 0.52f, z},
-                                {0.0f, 0.0f, 90.0f});
-      Shape("Rim", &wheel->transform(), platform::Mesh::Cylinder(0.32f, 0.38f, 24), rim, {0.0f, 0.0f, 0.0f});
-      Shape("Hub", &wheel->transform(), platform::Mesh::Cylinder(0.1f, 0.4f, 12), dark, {0.0f, 0.0f, 0.0f});
+      GameObject* wheel = Shape(
+          z > 0 ? (x < 0 ? "WheelFL" : "WheelFR") : (x < 0 ? "WheelRL" : "WheelRR"), t,
+          platform::Mesh::Cylinder(0.52f, 0.36f, 28), rubber, {x, 0.52f, z}, {0.0f, 0.0f, 90.0f});
+      Shape("Rim", &wheel->transform(), platform::Mesh::Cylinder(0.32f, 0.38f, 24), rim,
+            {0.0f, 0.0f, 0.0f});
+      Shape("Hub", &wheel->transform(), platform::Mesh::Cylinder(0.1f, 0.4f, 12), dark,
+            {0.0f, 0.0f, 0.0f});
       driver->wheels.emplace_back(&wheel->transform());
       if (z > 0) driver->frontWheels.emplace_back(&wheel->transform());
     }
@@ -405,9 +435,10 @@ GameObject* BuildBus(platform::Transform* parent) {
 
   // Number plates front and back; the front one turns to face forward.
   for (bool front : {true, false}) {
-    GameObject* plate = Shape(front ? "FrontPlate" : "RearPlate", t, platform::Mesh::Box(Vec3{0.95f, 0.24f, 0.03f}),
-                              Lit("Plate", Color{0.96f, 0.96f, 0.92f}, 0.3f),
-                              {0.0f, 0.62f, front ? 5.57f : -5.57f}, {0.0f, front ? 180.0f : 0.0f, 0.0f});
+    GameObject* plate =
+        Shape(front ? "FrontPlate" : "RearPlate", t, platform::Mesh::Box(Vec3{0.95f, 0.24f, 0.03f}),
+              Lit("Plate", Color{0.96f, 0.96f, 0.92f}, 0.3f), {0.0f, 0.62f, front ? 5.57f : -5.57f},
+              {0.0f, front ? 180.0f : 0.0f, 0.0f});
     GameObject* text = platform::CreateGameObject("Text", &plate->transform());
     text->transform().localPosition = Vec3{0.0f, 0.0f, -0.02f};
     auto* tm = text->AddComponent<platform::TextMesh>();
@@ -421,13 +452,16 @@ GameObject* BuildBus(platform::Transform* parent) {
   auto indicator = Glow("Indicator", Color{1.0f, 0.55f, 0.05f}, 0.3f);
   for (float x : {-0.9f, 0.9f}) {
     Shape("HeadLamp", t, platform::Mesh::Box(Vec3{0.5f, 0.22f, 0.05f}), housing, {x, 0.98f, 5.52f});
-    Shape("TailLamp", t, platform::Mesh::Box(Vec3{0.3f, 0.45f, 0.05f}), tail, {x * 1.15f, 1.2f, -5.52f});
-    Shape("Indicator", t, platform::Mesh::Box(Vec3{0.18f, 0.12f, 0.05f}), indicator, {x * 1.3f, 0.98f, 5.52f});
+    Shape("TailLamp", t, platform::Mesh::Box(Vec3{0.3f, 0.45f, 0.05f}), tail,
+          {x * 1.15f, 1.2f, -5.52f});
+    Shape("Indicator", t, platform::Mesh::Box(Vec3{0.18f, 0.12f, 0.05f}), indicator,
+          {x * 1.3f, 0.98f, 5.52f});
   }
   GameObject* beams = platform::CreateGameObject("HeadLights", t);
   auto bright = Glow("HeadLampOn", Color{1.0f, 0.97f, 0.85f}, 2.0f);
   for (float x : {-0.9f, 0.9f}) {
-    Shape("Lamp", &beams->transform(), platform::Mesh::Box(Vec3{0.46f, 0.18f, 0.05f}), bright, {x, 0.98f, 5.55f});
+    Shape("Lamp", &beams->transform(), platform::Mesh::Box(Vec3{0.46f, 0.18f, 0.05f}), bright,
+          {x, 0.98f, 5.55f});
     GameObject* beam = platform::CreateGameObject("Beam", &beams->transform());
     beam->transform().localPosition = Vec3{x, 1.0f, 5.7f};
     beam->transform().localRotation = platform::Euler(7.0f, 0.0f, 0.0f);
@@ -502,7 +536,8 @@ GameObject* BuildWalker(const std::string& name, platform::Transform* parent, Ve
   auto limb = [&](const char* n, Vec3 at, Vec3 size, const MaterialPtr& m) {
     GameObject* joint = platform::CreateGameObject(n, t);
     joint->transform().localPosition = at;
-    Shape("Part", &joint->transform(), platform::Mesh::RoundedBox(size, 0.04f), m, {0.0f, -size.y * 0.5f, 0.0f});
+    Shape("Part", &joint->transform(), platform::Mesh::RoundedBox(size, 0.04f), m,
+          {0.0f, -size.y * 0.5f, 0.0f});
   };
   limb("LegL", {-0.1f, 0.9f, 0.0f}, {0.14f, 0.88f, 0.16f}, trousers);
   limb("LegR", {0.1f, 0.9f, 0.0f}, {0.14f, 0.88f, 0.16f}, trousers);
@@ -512,8 +547,10 @@ GameObject* BuildWalker(const std::string& name, platform::Transform* parent, Ve
   auto controller = std::make_shared<platform::AnimatorController>();
   controller->name = "Walk";
   using P = platform::TransformCurve::Property;
-  std::vector<platform::TransformKey> forward = {{0.0f, {28.0f, 0.0f, 0.0f}}, {0.5f, {-28.0f, 0.0f, 0.0f}}, {1.0f, {28.0f, 0.0f, 0.0f}}};
-  std::vector<platform::TransformKey> back = {{0.0f, {-28.0f, 0.0f, 0.0f}}, {0.5f, {28.0f, 0.0f, 0.0f}}, {1.0f, {-28.0f, 0.0f, 0.0f}}};
+  std::vector<platform::TransformKey> forward = {
+      {0.0f, {28.0f, 0.0f, 0.0f}}, {0.5f, {-28.0f, 0.0f, 0.0f}}, {1.0f, {28.0f, 0.0f, 0.0f}}};
+  std::vector<platform::TransformKey> back = {
+      {0.0f, {-28.0f, 0.0f, 0.0f}}, {0.5f, {28.0f, 0.0f, 0.0f}}, {1.0f, {-28.0f, 0.0f, 0.0f}}};
   controller->AddState("Walk", 1.0f, true)
       .Curve("LegL", P::LocalEulerAngles, forward)
       .Curve("LegR", P::LocalEulerAngles, back)
@@ -541,8 +578,10 @@ void BuildStreet(platform::Transform* world) {
   pavement->mainTextureScale = Vec2{2.0f, 80.0f};
   auto kerb = Lit("Kerb", Color{0.55f, 0.55f, 0.54f}, 0.1f);
   for (float side : {-1.0f, 1.0f}) {
-    Shape("Sidewalk", world, platform::Mesh::Box(Vec3{3.2f, 0.16f, 320.0f}), pavement, {side * 6.6f, 0.08f, 0.0f});
-    Shape("Kerb", world, platform::Mesh::Box(Vec3{0.2f, 0.18f, 320.0f}), kerb, {side * 5.05f, 0.09f, 0.0f});
+    Shape("Sidewalk", world, platform::Mesh::Box(Vec3{3.2f, 0.16f, 320.0f}), pavement,
+          {side * 6.6f, 0.08f, 0.0f});
+    Shape("Kerb", world, platform::Mesh::Box(Vec3{0.2f, 0.18f, 320.0f}), kerb,
+          {side * 5.05f, 0.09f, 0.0f});
   }
   auto paintWhite = Lit("Crossing", Color{0.9f, 0.9f, 0.86f}, 0.1f);
   for (int i = 0; i < 6; ++i) {
@@ -550,8 +589,11 @@ void BuildStreet(platform::Transform* world) {
           {-3.75f + 1.5f * static_cast<float>(i), 0.03f, 26.0f});
   }
 
-  const Color walls[] = {{0.78f, 0.7f, 0.6f}, {0.62f, 0.66f, 0.72f}, {0.8f, 0.56f, 0.46f},
-                         {0.7f, 0.72f, 0.66f}, {0.86f, 0.82f, 0.72f}};
+  const Color walls[] = {{0.78f, 0.7f, 0.6f},
+                         {0.62f, 0.66f, 0.72f},
+                         {0.8f, 0.56f, 0.46f},
+                         {0.7f, 0.72f, 0.66f},
+                         {0.86f, 0.82f, 0.72f}};
   auto roofs = Lit("Roof", Color{0.3f, 0.3f, 0.32f}, 0.05f);
   litWindows = Lit("LitWindows", Color{0.17f, 0.22f, 0.28f}, 0.6f);
   int n = 0;
@@ -563,7 +605,8 @@ void BuildStreet(platform::Transform* world) {
       float height = 9.0f + 20.0f * Hash01(n, 3, 31);
       Color wall = walls[n % 5];
       auto facade = Lit("Facade", Color::white(), 0.2f);
-      facade->SetMainTexture(FacadeTexture("Facade" + std::to_string(n), wall, static_cast<std::uint32_t>(n)));
+      facade->SetMainTexture(
+          FacadeTexture("Facade" + std::to_string(n), wall, static_cast<std::uint32_t>(n)));
       facade->mainTextureScale = Vec2{std::round(depth / 3.5f), std::round(height / 3.2f)};
       Vec3 centre{side * (8.4f + width * 0.5f), height * 0.5f, z + depth * 0.5f};
       Shape("Building", world, platform::Mesh::Box(Vec3{width, height, depth}), facade, centre);
@@ -574,7 +617,8 @@ void BuildStreet(platform::Transform* world) {
       for (int bz = 0; bz < static_cast<int>(facade->mainTextureScale.x); ++bz) {
         for (int by = 0; by < static_cast<int>(facade->mainTextureScale.y); ++by) {
           if (Hash01(n * 31 + bz, by, 77) > 0.33f) continue;
-          Vec3 at{-side * (width * 0.5f + 0.02f), (static_cast<float>(by) + 0.47f) * bayY - height * 0.5f,
+          Vec3 at{-side * (width * 0.5f + 0.02f),
+                  (static_cast<float>(by) + 0.47f) * bayY - height * 0.5f,
                   (static_cast<float>(bz) + 0.5f) * bayZ - depth * 0.5f};
           lights->Append(*platform::Mesh::Box(Vec3{0.02f, bayY * 0.52f, bayZ * 0.48f}),
                          glm::translate(platform::Mat4{1.0f}, at));
@@ -602,16 +646,19 @@ void BuildStreet(platform::Transform* world) {
       if (k % 2 == 0) {
         GameObject* tree = platform::CreateGameObject("Tree", world);
         tree->transform().localPosition = Vec3{x, 0.0f, z};
-        Shape("Trunk", &tree->transform(), platform::Mesh::Cylinder(0.17f, 2.6f, 10), bark, {0.0f, 1.3f, 0.0f});
+        Shape("Trunk", &tree->transform(), platform::Mesh::Cylinder(0.17f, 2.6f, 10), bark,
+              {0.0f, 1.3f, 0.0f});
         auto green = Lit("Leaves", leaves[k % 3], 0.05f);
         float r = 1.5f + 0.5f * Hash01(k, 9, 3);
-        Shape("Crown", &tree->transform(), platform::Mesh::Sphere(r, 14, 10), green, {0.0f, 2.6f + r * 0.8f, 0.0f});
+        Shape("Crown", &tree->transform(), platform::Mesh::Sphere(r, 14, 10), green,
+              {0.0f, 2.6f + r * 0.8f, 0.0f});
         Shape("Crown2", &tree->transform(), platform::Mesh::Sphere(r * 0.7f, 12, 8), green,
               {0.5f, 2.4f + r * 1.2f, 0.4f});
       } else {
         GameObject* lamp = platform::CreateGameObject("Lamp", world);
         lamp->transform().localPosition = Vec3{side * 5.6f, 0.16f, z};
-        Shape("Pole", &lamp->transform(), platform::Mesh::Cylinder(0.09f, 6.2f, 10), pole, {0.0f, 3.1f, 0.0f});
+        Shape("Pole", &lamp->transform(), platform::Mesh::Cylinder(0.09f, 6.2f, 10), pole,
+              {0.0f, 3.1f, 0.0f});
         Shape("Arm", &lamp->transform(), platform::Mesh::Box(Vec3{1.5f, 0.1f, 0.1f}), pole,
               {-side * 0.7f, 6.1f, 0.0f});
         Shape("Head", &lamp->transform(), platform::Mesh::Box(Vec3{0.6f, 0.14f, 0.3f}), lampGlass,
@@ -634,38 +681,47 @@ void BuildHud(GameObject* bus, TestFollowCamera* follow) {
   GameObject* hud = platform::CreateUiObject("HUD", &canvasObject->transform());
   hud->GetComponent<platform::RectTransform>()->Stretch();
 
-  GameObject* top = UiElement("TopBar", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {260.0f, 64.0f});
+  GameObject* top =
+      UiElement("TopBar", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {260.0f, 64.0f});
   auto* topImage = top->AddComponent<platform::Image>();
   topImage->sprite = "Rounded";
   topImage->color = Color{0.05f, 0.07f, 0.1f, 0.6f};
-  platform::Text* caption = Label("Caption", top, "TIME", 14, platform::Text::Alignment::MiddleLeft, true);
+  platform::Text* caption =
+      Label("Caption", top, "TIME", 14, platform::Text::Alignment::MiddleLeft, true);
   caption->color = Color{1.0f, 0.8f, 0.25f, 1.0f};
   caption->GetComponent<platform::RectTransform>()->anchoredPosition = Vec2{20.0f, 0.0f};
-  platform::Text* clock = Label("Clock", top, "05:00", 34, platform::Text::Alignment::MiddleCenter, true);
+  platform::Text* clock =
+      Label("Clock", top, "05:00", 34, platform::Text::Alignment::MiddleCenter, true);
   clock->GetComponent<platform::RectTransform>()->anchoredPosition = Vec2{18.0f, 0.0f};
   auto* ticking = top->AddComponent<TestClock>();
   ticking->label = clock;
 
-  GameObject* speedBox = UiElement("Speedometer", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 56.0f});
+  GameObject* speedBox =
+      UiElement("Speedometer", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {200.0f, 56.0f});
   auto* speedImage = speedBox->AddComponent<platform::Image>();
   speedImage->sprite = "Rounded";
   speedImage->color = Color{0.05f, 0.07f, 0.1f, 0.6f};
-  platform::Text* speed = Label("Speed", speedBox, "0 km/h", 28, platform::Text::Alignment::MiddleCenter, true);
+  platform::Text* speed =
+      Label("Speed", speedBox, "0 km/h", 28, platform::Text::Alignment::MiddleCenter, true);
   bus->GetComponent<TestBusDriver>()->speedText = speed;
-  GameObject* hintBox = UiElement("HintBar", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 88.0f}, {470.0f, 26.0f});
+  GameObject* hintBox =
+      UiElement("HintBar", hud, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 88.0f}, {470.0f, 26.0f});
   auto* hintImage = hintBox->AddComponent<platform::Image>();
   hintImage->sprite = "Rounded";
   hintImage->color = Color{0.05f, 0.07f, 0.1f, 0.45f};
   hintImage->raycastTarget = false;
-  platform::Text* hint = Label("Hint", hintBox, "W/S drive   A/D steer   Space handbrake   F12 screenshot", 15,
-                               platform::Text::Alignment::MiddleCenter);
+  platform::Text* hint =
+      Label("Hint", hintBox, "W/S drive   A/D steer   Space handbrake   F12 screenshot", 15,
+            platform::Text::Alignment::MiddleCenter);
   hint->color = Color{1.0f, 1.0f, 1.0f, 0.85f};
 
-  GameObject* map = UiElement("Minimap", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-22.0f, -22.0f}, {190.0f, 190.0f});
+  GameObject* map =
+      UiElement("Minimap", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-22.0f, -22.0f}, {190.0f, 190.0f});
   auto* mapImage = map->AddComponent<platform::Image>();
   mapImage->sprite = "Circle";
   mapImage->raycastTarget = false;
-  GameObject* rim = UiElement("Rim", map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {196.0f, 196.0f});
+  GameObject* rim =
+      UiElement("Rim", map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {196.0f, 196.0f});
   auto* rimImage = rim->AddComponent<platform::Image>();
   rimImage->sprite = "Ring";
   rimImage->color = Color{1.0f, 1.0f, 1.0f, 0.85f};
@@ -679,9 +735,11 @@ void BuildHud(GameObject* bus, TestFollowCamera* follow) {
   route->lineColor = Color{0.25f, 0.65f, 1.0f, 1.0f};
   route->lineWidth = 6.0f;
 
-  Ref<GameObject> beams = bus->transform().Find("HeadLights") ? &bus->transform().Find("HeadLights")->gameObject()
-                                                               : nullptr;
-  Ref<GameObject> rain = bus->transform().Find("Rain") ? &bus->transform().Find("Rain")->gameObject() : nullptr;
+  Ref<GameObject> beams = bus->transform().Find("HeadLights")
+                              ? &bus->transform().Find("HeadLights")->gameObject()
+                              : nullptr;
+  Ref<GameObject> rain =
+      bus->transform().Find("Rain") ? &bus->transform().Find("Rain")->gameObject() : nullptr;
   Ref<platform::AudioSource> horn = bus->GetComponent<platform::AudioSource>();
   Ref<TestFollowCamera> camera = follow;
 
@@ -703,9 +761,9 @@ void BuildHud(GameObject* bus, TestFollowCamera* follow) {
   platform::Button* controls = HudButton("ControlType", hud, 5, "Controls", platform::KeyCode::V);
   controls->onClick.AddListener([] {
     using M = platform::VehicleSettings::MobileController;
-    M next = platform::VehicleSettings::mobileController == M::SteeringWheel ? M::TouchButtons
+    M next = platform::VehicleSettings::mobileController == M::SteeringWheel  ? M::TouchButtons
              : platform::VehicleSettings::mobileController == M::TouchButtons ? M::Tilt
-                                                                               : M::SteeringWheel;
+                                                                              : M::SteeringWheel;
     platform::VehicleSettings::SetMobileController(next);
   });
 

@@ -1,7 +1,7 @@
 #include "platform/core/engine.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 
 #include "platform/core/application.h"
 #include "platform/core/input.h"
@@ -442,8 +442,8 @@ void Engine::StopRoutines(Behaviour& host) {
 }
 
 std::size_t Engine::runningRoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& t) { return !t->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& t) { return !t->stopped; }));
 }
 
 void Engine::RunRoutines() {
@@ -676,7 +676,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     ++steps;
   }
-  if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, 0.0 + Time::fixedDeltaTime);
+  if (steps == maxSteps)
+    fixedAccumulator_ = std::min(fixedAccumulator_, 0.0 + Time::fixedDeltaTime);
   Time::inFixedTimeStep = false;
   Time::deltaTime = frameDelta;
 }

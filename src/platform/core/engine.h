@@ -100,8 +100,8 @@ class Engine {
   RoutineHandle StartRoutine(Behaviour& host, Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopRoutines(Behaviour& host);
-  void Schedule(Behaviour& host, const std::string& name, float delay, float period,
-                bool repeating, std::function<void()> fn);
+  void Schedule(Behaviour& host, const std::string& name, float delay, float period, bool repeating,
+                std::function<void()> fn);
   void CancelScheduled(Behaviour& host, const std::string* name);
   bool IsScheduled(const Behaviour& host, const std::string* name) const;
   void RequestLoad(int buildIndex, LoadSceneMode mode);

@@ -42,13 +42,37 @@ void LatchButton(Button& b) {
   }
 }
 
-const char* const kNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3",
-    "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Return", "Escape",
-    "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftArrow",
-    "RightArrow", "UpArrow", "DownArrow", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-    "F10", "F11", "F12"};
+const char* const kNames[] = {"None",        "A",
+                              "B",           "C",
+                              "D",           "E",
+                              "F",           "G",
+                              "H",           "I",
+                              "J",           "K",
+                              "L",           "M",
+                              "N",           "O",
+                              "P",           "Q",
+                              "R",           "S",
+                              "T",           "U",
+                              "V",           "W",
+                              "X",           "Y",
+                              "Z",           "Alpha0",
+                              "Alpha1",      "Alpha2",
+                              "Alpha3",      "Alpha4",
+                              "Alpha5",      "Alpha6",
+                              "Alpha7",      "Alpha8",
+                              "Alpha9",      "Space",
+                              "Return",      "Escape",
+                              "Tab",         "Backspace",
+                              "LeftShift",   "RightShift",
+                              "LeftControl", "RightControl",
+                              "LeftArrow",   "RightArrow",
+                              "UpArrow",     "DownArrow",
+                              "F1",          "F2",
+                              "F3",          "F4",
+                              "F5",          "F6",
+                              "F7",          "F8",
+                              "F9",          "F10",
+                              "F11",         "F12"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKeys);
 
 std::string Lower(std::string_view s) {

@@ -41,9 +41,7 @@ int Random::Range(int minInclusive, int maxInclusive) {
                           static_cast<std::int64_t>(draw % span));
 }
 
-float Random::Range(float min, float max) {
-  return static_cast<float>(min + (max - min) * Unit());
-}
+float Random::Range(float min, float max) { return static_cast<float>(min + (max - min) * Unit()); }
 
 float Random::value() { return static_cast<float>(Unit()); }
 

@@ -14,8 +14,8 @@ std::vector<SceneCatalog::Entry>& Catalog() {
 int ResolveIndex(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(Catalog().size())) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded: the scene catalogue has " +
-               std::to_string(Catalog().size()) + " scenes");
+               " couldn't be loaded: the scene catalogue has " + std::to_string(Catalog().size()) +
+               " scenes");
     return -1;
   }
   return buildIndex;

@@ -85,10 +85,10 @@ class SceneManager {
   static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   /// Empty when the scene is unknown.
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(
-      std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(
-      int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
   /// Reloads the active scene at the end of the frame.
   static void ReloadActiveScene();
   static void UnloadScene(std::string_view name);

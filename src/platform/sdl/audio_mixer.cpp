@@ -20,7 +20,9 @@ float SoftClip(float x) {
   return std::copysign(0.8f + 0.2f * std::tanh((a - 0.8f) / 0.2f), x);
 }
 
-bool Audible(const AudioClipPtr& clip) { return clip && !clip->samples.empty() && clip->frequency > 0; }
+bool Audible(const AudioClipPtr& clip) {
+  return clip && !clip->samples.empty() && clip->frequency > 0;
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ Vec2 AudioMixer::Gains(const EmitterState& e, const ListenerState& listener) {
   float blend = std::clamp(e.spatialBlend, 0.0f, 1.0f);
   float gain = std::max(0.0f, e.volume) * (1.0f + (attenuation - 1.0f) * blend);
   float pan = distance > 1e-4f ? glm::dot(offset / distance, listener.right) * blend : 0.0f;
-  return Vec2{gain * (1.0f - 0.7f * std::max(pan, 0.0f)), gain * (1.0f - 0.7f * std::max(-pan, 0.0f))};
+  return Vec2{gain * (1.0f - 0.7f * std::max(pan, 0.0f)),
+              gain * (1.0f - 0.7f * std::max(-pan, 0.0f))};
 }
 
 void AudioMixer::Submit(std::vector<EmitterState> emitters, const ListenerState& listener) {
@@ -89,7 +92,8 @@ AudioMixer::Voice* AudioMixer::Find(const Key& key) {
 void AudioMixer::Reconcile() {
   std::vector<bool> seen(voices_.size(), false);
   auto mark = [&](Voice* v) {
-    if (v >= voices_.data() && v < voices_.data() + seen.size()) seen[static_cast<std::size_t>(v - voices_.data())] = true;
+    if (v >= voices_.data() && v < voices_.data() + seen.size())
+      seen[static_cast<std::size_t>(v - voices_.data())] = true;
   };
   std::vector<Voice> added;
   for (const EmitterState& e : pending_) {
@@ -216,7 +220,8 @@ void AudioMixer::Mix(float* out, int frames) {
   }
   if (listener_.paused) return;
   for (Voice& v : voices_) Render(v, out, frames);
-  std::erase_if(voices_, [](const Voice& v) { return v.stopping && (v.fade <= 0.0f || v.finished); });
+  std::erase_if(voices_,
+                [](const Voice& v) { return v.stopping && (v.fade <= 0.0f || v.finished); });
   for (int i = 0; i < frames * kChannels; ++i) out[i] = SoftClip(out[i]);
 }
 

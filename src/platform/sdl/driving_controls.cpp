@@ -39,7 +39,8 @@ void Arrow(UiPainter& painter, const Rect& r, bool pointsRight, const Color& c) 
   std::vector<UiVertex> tri = {
       UiPainter::Vertex({m.x + dir * s * 1.1f, m.y}, {0, 0}, c, UiPainter::kModePicture),
       UiPainter::Vertex({m.x - dir * s * 0.7f, m.y - s * 1.2f}, {0, 0}, c, UiPainter::kModePicture),
-      UiPainter::Vertex({m.x - dir * s * 0.7f, m.y + s * 1.2f}, {0, 0}, c, UiPainter::kModePicture)};
+      UiPainter::Vertex({m.x - dir * s * 0.7f, m.y + s * 1.2f}, {0, 0}, c,
+                        UiPainter::kModePicture)};
   painter.Triangles(tri, 0);
 }
 
@@ -202,8 +203,8 @@ void DrivingControls::Draw(UiPainter& painter, Vec2 screen) const {
       break;
     }
     case Choice::TouchButtons:
-      for (const auto& [rect, pressed, right] :
-           {std::tuple{l.left, model->leftPressed, false}, std::tuple{l.right, model->rightPressed, true}}) {
+      for (const auto& [rect, pressed, right] : {std::tuple{l.left, model->leftPressed, false},
+                                                 std::tuple{l.right, model->rightPressed, true}}) {
         painter.Shape(rect, pressed ? kFillPressed : kFill, rect.width * 0.5f);
         painter.Shape(rect, kEdge, rect.width * 0.5f, 2.5f * u);
         Arrow(painter, rect, right, kLabel);

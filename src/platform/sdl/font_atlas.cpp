@@ -79,7 +79,6 @@ FontAtlas::~FontAtlas() {
   for (Face* f : faces_) delete f;
 }
 
-
 bool FontAtlas::Load(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     auto face = std::make_unique<Face>();
@@ -135,7 +134,9 @@ bool FontAtlas::Place(int w, int h, int* x, int* y) {
 }
 
 int FontAtlas::FaceIndex(int face) const {
-  if (face < 0 || face >= static_cast<int>(faces_.size()) || !faces_[static_cast<std::size_t>(face)]) return 0;
+  if (face < 0 || face >= static_cast<int>(faces_.size()) ||
+      !faces_[static_cast<std::size_t>(face)])
+    return 0;
   return face;
 }
 
@@ -160,10 +161,9 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(int face, char32_t codepoint) {
   int xoff = 0;
   int yoff = 0;
   const float onEdge = 128.0f;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding,
-                                         static_cast<unsigned char>(onEdge),
-                                         onEdge / static_cast<float>(kPadding), &w, &h, &xoff,
-                                         &yoff);
+  unsigned char* sdf =
+      stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding, static_cast<unsigned char>(onEdge),
+                        onEdge / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
   if (!sdf) return g;
   int x = 0;
   int y = 0;
@@ -190,8 +190,8 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(int face, char32_t codepoint) {
 float FontAtlas::Kerning(int face, char32_t a, char32_t b) const {
   face = FaceIndex(face);
   const Face& f = *faces_[static_cast<std::size_t>(face)];
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a),
-                                                          static_cast<int>(b))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b))) *
          f.scale;
 }
 

@@ -15,7 +15,8 @@ namespace platform::sdl {
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(const GlContext& context, std::string* error) {
   std::unique_ptr<FrameRenderer> r(new FrameRenderer());
   r->resources_ = std::make_unique<GpuResources>();
-  if (!r->scene_.Init(context.shaderHeader(), r->resources_.get(), &r->fonts_, error)) return nullptr;
+  if (!r->scene_.Init(context.shaderHeader(), r->resources_.get(), &r->fonts_, error))
+    return nullptr;
   if (!r->painter_.Init(context.shaderHeader(), r->resources_->white(), &r->fonts_, error)) {
     if (error) *error = "ui " + *error;
     return nullptr;
@@ -43,8 +44,9 @@ void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingContr
     if (!target) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     const ViewportRect& v = cam->rect;
-    scene_.DrawCamera(*cam, static_cast<int>(v.x * target->width), static_cast<int>(v.y * target->height),
-                      static_cast<int>(v.width * target->width), static_cast<int>(v.height * target->height));
+    scene_.DrawCamera(
+        *cam, static_cast<int>(v.x * target->width), static_cast<int>(v.y * target->height),
+        static_cast<int>(v.width * target->width), static_cast<int>(v.height * target->height));
     cam->targetTexture->lastRenderedFrame = Time::frameCount;
   }
 
@@ -92,9 +94,10 @@ void FrameRenderer::DrawScreenEffects(int width, int height) {
       // A bead of water: a faint lens, a darker rim, a bright glint.
       painter_.Shape(Rect{c.x - r * 0.8f, c.y - r * 1.9f, r * 1.6f, r * 1.9f},
                      Color{0.8f, 0.86f, 0.95f, 0.07f * a}, r * 0.8f);
-      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r}, Color{0.78f, 0.85f, 0.95f, 0.16f * a}, r);
-      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r}, Color{0.04f, 0.06f, 0.09f, 0.3f * a}, r,
-                     std::max(1.0f, r * 0.18f));
+      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r},
+                     Color{0.78f, 0.85f, 0.95f, 0.16f * a}, r);
+      painter_.Shape(Rect{c.x - r, c.y - r, 2.0f * r, 2.0f * r},
+                     Color{0.04f, 0.06f, 0.09f, 0.3f * a}, r, std::max(1.0f, r * 0.18f));
       float g = r * 0.24f;
       painter_.Shape(Rect{c.x - r * 0.38f - g, c.y - r * 0.42f - g, 2.0f * g, 2.0f * g},
                      Color{1.0f, 1.0f, 1.0f, 0.55f * a}, g);

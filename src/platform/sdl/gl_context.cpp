@@ -28,7 +28,8 @@ void SetAttributes(const Attempt& a) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);  // nothing draws with stencil; Mesa also leaks a multisampled one
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE,
+                      0);  // nothing draws with stencil; Mesa also leaks a multisampled one
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

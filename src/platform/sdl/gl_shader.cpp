@@ -18,8 +18,8 @@ GLuint CompileShader(GLenum stage, const std::string& source, std::string* error
   std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
   glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
   if (error) {
-    *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-             " shader: " + log.data();
+    *error =
+        std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
   }
   glDeleteShader(shader);
   return 0;
@@ -71,9 +71,15 @@ GLint ShaderProgram::Location(const char* name) {
 
 void ShaderProgram::Set(const char* name, int v) { glUniform1i(Location(name), v); }
 void ShaderProgram::Set(const char* name, float v) { glUniform1f(Location(name), v); }
-void ShaderProgram::Set(const char* name, const Vec2& v) { glUniform2fv(Location(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const Vec3& v) { glUniform3fv(Location(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const Vec4& v) { glUniform4fv(Location(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::Set(const char* name, const Vec2& v) {
+  glUniform2fv(Location(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const Vec3& v) {
+  glUniform3fv(Location(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const Vec4& v) {
+  glUniform4fv(Location(name), 1, glm::value_ptr(v));
+}
 void ShaderProgram::Set(const char* name, const Mat4& m) {
   glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
 }

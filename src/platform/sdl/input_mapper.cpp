@@ -23,15 +23,24 @@ float Axis(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0
 
 std::optional<GamepadState::Button> PadButton(SDL_GameControllerButton b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return GamepadState::South;
-    case SDL_CONTROLLER_BUTTON_B: return GamepadState::East;
-    case SDL_CONTROLLER_BUTTON_X: return GamepadState::West;
-    case SDL_CONTROLLER_BUTTON_Y: return GamepadState::North;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadState::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadState::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_START: return GamepadState::Start;
-    case SDL_CONTROLLER_BUTTON_BACK: return GamepadState::Back;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadState::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadState::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadState::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadState::North;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return GamepadState::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return GamepadState::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadState::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadState::Back;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -86,35 +95,57 @@ std::optional<KeyCode> InputMapper::KeyFor(SDL_Keycode key) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
   }
   switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return std::nullopt;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<KeyCode> InputMapper::KeyForButton(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Escape;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::Q;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::E;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::X;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::L;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::H;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::C;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::Q;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::E;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::X;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::L;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::H;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::C;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -123,7 +154,8 @@ Vec3 InputMapper::TiltFromSensor(const float values[3], SDL_DisplayOrientation o
   // screen of a phone held upright); the game wants gravity itself, in g, along the screen.
   Vec3 device = -Vec3{values[0], values[1], values[2]} / SDL_STANDARD_GRAVITY;
   switch (orientation) {
-    case SDL_ORIENTATION_LANDSCAPE:  // turned a quarter anticlockwise: the device's top is on the left
+    case SDL_ORIENTATION_LANDSCAPE:  // turned a quarter anticlockwise: the device's top is on the
+                                     // left
       return Vec3{-device.y, device.x, device.z};
     case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
       return Vec3{device.y, -device.x, device.z};
@@ -229,7 +261,8 @@ bool InputMapper::Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       mouseSeen_ = true;
-      PointerMove(kMousePointer, Point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
+      PointerMove(kMousePointer,
+                  Point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -244,7 +277,9 @@ bool InputMapper::Handle(const SDL_Event& e) {
           PointerUp(kMousePointer, p, true);
         }
       } else {
-        int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int button = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                            : -1;
         Input::mousePosition = p;
         if (button > 0) Input::QueueMouseButton(button, down);
       }
@@ -299,11 +334,20 @@ bool InputMapper::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       float v = Axis(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: Gamepad::state.leftStickX = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: Gamepad::state.leftStickY = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Gamepad::state.leftTrigger = std::max(0.0f, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Gamepad::state.rightTrigger = std::max(0.0f, v); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          Gamepad::state.leftStickX = v;
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          Gamepad::state.leftStickY = -v;
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          Gamepad::state.leftTrigger = std::max(0.0f, v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          Gamepad::state.rightTrigger = std::max(0.0f, v);
+          break;
+        default:
+          break;
       }
       return true;
     }
@@ -338,7 +382,8 @@ void InputMapper::FrameStart(float seconds) {
   }
   textInput_ = wantsText;
   OnScreenControls* model = DrivingControls::Model();
-  bool tilting = model && VehicleSettings::mobileController == VehicleSettings::MobileController::Tilt;
+  bool tilting =
+      model && VehicleSettings::mobileController == VehicleSettings::MobileController::Tilt;
   bool padTilts = std::any_of(pads_.begin(), pads_.end(), [](const auto& p) {
     return SDL_GameControllerIsSensorEnabled(p.second, SDL_SENSOR_ACCEL) == SDL_TRUE;
   });

@@ -11,7 +11,8 @@ namespace platform::sdl {
 Color Picture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height || empty()) return Color::black();
   std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)) * 4;
+                   static_cast<std::size_t>(x)) *
+                  4;
   return Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
 }
 
@@ -26,8 +27,10 @@ Picture ReadFramebuffer(int width, int height) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   image.pixels.resize(bottomUp.size());
   for (int y = 0; y < height; ++y) {
-    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
-                row, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    std::copy_n(
+        bottomUp.begin() +
+            static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+        row, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
   }
   // The window's alpha says nothing about the picture: a screenshot is opaque.
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;

@@ -26,9 +26,7 @@ namespace {
 Vec3 Rgb(const Color& c) { return Vec3{c.r, c.g, c.b}; }
 Vec4 Rgba(const Color& c) { return Vec4{c.r, c.g, c.b, c.a}; }
 
-float Luma(const Vec3& c) {
-  return std::clamp(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.0f, 1.0f);
-}
+float Luma(const Vec3& c) { return std::clamp(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.0f, 1.0f); }
 
 bool IsTransparent(const Material& m) {
   return m.shader == ShaderKind::Transparent || m.renderQueue >= 3000;
@@ -323,9 +321,15 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fo
   int mode = 0;
   if (fog && RenderSettings::fog) {
     switch (RenderSettings::fogMode) {
-      case RenderSettings::FogMode::Linear: mode = 1; break;
-      case RenderSettings::FogMode::Exponential: mode = 2; break;
-      case RenderSettings::FogMode::ExponentialSquared: mode = 3; break;
+      case RenderSettings::FogMode::Linear:
+        mode = 1;
+        break;
+      case RenderSettings::FogMode::Exponential:
+        mode = 2;
+        break;
+      case RenderSettings::FogMode::ExponentialSquared:
+        mode = 3;
+        break;
     }
   }
   p.Set("uFogMode", mode);
@@ -363,10 +367,11 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
     lit_.Set("uColor", Rgba(m->color));
     lit_.Set("uEmission", Rgb(m->emissionColor));
     lit_.Set("uMode", ShadingMode(*m));
-    lit_.Set("uGloss", m->HasProperty("_Glossiness") ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
-                                                     : 0.15f);
-    lit_.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y,
-                            m->mainTextureOffset.x, m->mainTextureOffset.y});
+    lit_.Set("uGloss", m->HasProperty("_Glossiness")
+                           ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
+                           : 0.15f);
+    lit_.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x,
+                            m->mainTextureOffset.y});
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources_->Texture(m->mainTexture()));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
@@ -416,8 +421,7 @@ void SceneRenderer::Billboards(const std::vector<BillboardVertex>& vertices, int
   }
   glBindVertexArray(billboardVao_);
   glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
                vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   glBindVertexArray(0);

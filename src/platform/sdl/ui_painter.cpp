@@ -48,11 +48,14 @@ bool UiPainter::Init(const std::string& shaderHeader, GLuint whiteTexture, FontT
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   auto stride = static_cast<GLsizei>(sizeof(UiVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, r)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(UiVertex, shape)));
@@ -142,8 +145,10 @@ void UiPainter::Picture(const Rect& r, GLuint texture, Vec2 uvMin, Vec2 uvMax, c
   Use(texture);
   Vec2 lo = r.min();
   Vec2 hi = r.max();
-  Quad(Vertex({lo.x, hi.y}, uvMin, c, kModePicture), Vertex({hi.x, hi.y}, {uvMax.x, uvMin.y}, c, kModePicture),
-       Vertex({hi.x, lo.y}, uvMax, c, kModePicture), Vertex({lo.x, lo.y}, {uvMin.x, uvMax.y}, c, kModePicture));
+  Quad(Vertex({lo.x, hi.y}, uvMin, c, kModePicture),
+       Vertex({hi.x, hi.y}, {uvMax.x, uvMin.y}, c, kModePicture),
+       Vertex({hi.x, lo.y}, uvMax, c, kModePicture),
+       Vertex({lo.x, lo.y}, {uvMin.x, uvMax.y}, c, kModePicture));
 }
 
 void UiPainter::Shape(const Rect& r, const Color& c, float radius, float ring) {

@@ -88,8 +88,8 @@ class UiPainter {
   /// Raw triangles of one picture (fills, fans).
   void Triangles(const std::vector<UiVertex>& vertices, GLuint texture);
   /// `text` laid out in `r` at `pixelSize`.
-  TextMetrics Text(std::string_view text, const Rect& r, float pixelSize, bool bold,
-                   const Color& c, const TextPlacement& placement, float lineSpacing = 1.0f);
+  TextMetrics Text(std::string_view text, const Rect& r, float pixelSize, bool bold, const Color& c,
+                   const TextPlacement& placement, float lineSpacing = 1.0f);
 
   static UiVertex Vertex(Vec2 p, Vec2 uv, const Color& c, float mode);
 

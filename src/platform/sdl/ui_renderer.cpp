@@ -112,7 +112,8 @@ void DrawCheck(UiPainter& painter, const Rect& r, const Color& c) {
   float s = std::min(r.width, r.height);
   Vec2 m = r.center();
   float thick = std::max(2.0f, s * 0.14f);
-  painter.RotatedShape(m + Vec2{-s * 0.17f, s * 0.1f}, Vec2{s * 0.38f, thick}, 45.0f, c, thick * 0.5f);
+  painter.RotatedShape(m + Vec2{-s * 0.17f, s * 0.1f}, Vec2{s * 0.38f, thick}, 45.0f, c,
+                       thick * 0.5f);
   painter.RotatedShape(m + Vec2{s * 0.1f, -s * 0.02f}, Vec2{s * 0.62f, thick}, -50.0f, c,
                        thick * 0.5f);
 }
@@ -138,8 +139,8 @@ float ScaleOf(const GameObject& go, const Rect& r, Vec2 screen) {
 void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, const Color& c,
               bool caret) {
   int index = static_cast<int>(text.alignment);
-  bool italic = text.fontStyle == Text::FontStyle::Italic ||
-                text.fontStyle == Text::FontStyle::BoldAndItalic;
+  bool italic =
+      text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
   TextPlacement place{static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f,
                       true, italic};
   float size = static_cast<float>(text.fontSize) * scale;
@@ -149,7 +150,8 @@ void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, 
     int hi = std::max(text.resizeTextMinSize, text.resizeTextMaxSize);
     FontAtlas& atlas = FontAtlas::Default();
     auto fits = [&](int points) {
-      TextStyle style{static_cast<float>(points) * scale, text.bold(), italic, r.width, text.lineSpacing};
+      TextStyle style{static_cast<float>(points) * scale, text.bold(), italic, r.width,
+                      text.lineSpacing};
       TextLayout l = atlas.Layout(text.text, style);
       return l.size.y <= r.height + 0.5f && l.size.x <= r.width + 0.5f;
     };
@@ -168,9 +170,9 @@ void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, 
   TextMetrics m = painter.Text(text.text, r, size, text.bold(), c, place, text.lineSpacing);
   if (caret && std::fmod(Time::unscaledTime, 1.0) < 0.55) {
     float h = m.lineHeight > 0.0f ? m.lineHeight : size;
-    painter.Fill(Rect{m.caretTop.x + 1.0f, m.caretTop.y + h * 0.1f, std::max(1.0f, scale * 1.5f),
-                      h * 0.8f},
-                 c.WithAlpha(std::max(c.a, 0.8f)));
+    painter.Fill(
+        Rect{m.caretTop.x + 1.0f, m.caretTop.y + h * 0.1f, std::max(1.0f, scale * 1.5f), h * 0.8f},
+        c.WithAlpha(std::max(c.a, 0.8f)));
   }
 }
 
@@ -190,12 +192,16 @@ std::vector<Vec2> FillTriangles(const Rect& r, Image::FillMethod method, float a
   };
   switch (method) {
     case Image::FillMethod::Horizontal:
-      if (origin == 1) box({size.x * (1.0f - amount), 0.0f}, size);
-      else box({0.0f, 0.0f}, {size.x * amount, size.y});
+      if (origin == 1)
+        box({size.x * (1.0f - amount), 0.0f}, size);
+      else
+        box({0.0f, 0.0f}, {size.x * amount, size.y});
       return out;
     case Image::FillMethod::Vertical:
-      if (origin == 1) box({0.0f, size.y * (1.0f - amount)}, size);
-      else box({0.0f, 0.0f}, {size.x, size.y * amount});
+      if (origin == 1)
+        box({0.0f, size.y * (1.0f - amount)}, size);
+      else
+        box({0.0f, 0.0f}, {size.x, size.y * amount});
       return out;
     default:
       break;
@@ -210,7 +216,9 @@ std::vector<Vec2> FillTriangles(const Rect& r, Image::FillMethod method, float a
     start = starts[o];
     sweep = 360.0f;
   } else if (method == Image::FillMethod::Radial180) {
-    const Vec2 pivots[] = {{size.x * 0.5f, 0.0f}, {0.0f, size.y * 0.5f}, {size.x * 0.5f, size.y},
+    const Vec2 pivots[] = {{size.x * 0.5f, 0.0f},
+                           {0.0f, size.y * 0.5f},
+                           {size.x * 0.5f, size.y},
                            {size.x, size.y * 0.5f}};
     const float cw[] = {180.0f, 90.0f, 0.0f, -90.0f};
     const float ccw[] = {0.0f, -90.0f, 180.0f, 90.0f};
@@ -229,8 +237,10 @@ std::vector<Vec2> FillTriangles(const Rect& r, Image::FillMethod method, float a
   int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(total) / 2.0f)));
   Vec2 previous = RayToEdge(pivot, start, size);
   for (int i = 1; i <= steps; ++i) {
-    Vec2 next = RayToEdge(pivot, start + total * static_cast<float>(i) / static_cast<float>(steps), size);
-    for (const auto& corner : {toScreen(pivot), toScreen(previous), toScreen(next)}) out.push_back(corner);
+    Vec2 next =
+        RayToEdge(pivot, start + total * static_cast<float>(i) / static_cast<float>(steps), size);
+    for (const auto& corner : {toScreen(pivot), toScreen(previous), toScreen(next)})
+      out.push_back(corner);
     previous = next;
   }
   return out;
@@ -289,7 +299,8 @@ void UiRenderer::Draw(UiPainter& painter, GpuResources& resources, Vec2 screen) 
     if (auto* raw = dynamic_cast<RawImage*>(g)) {
       GLuint tex = resources.TextureNamed(raw->texture);
       Vec4 uv = raw->uvRect;
-      painter.Picture(r, tex ? tex : resources.white(), {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w}, c);
+      painter.Picture(r, tex ? tex : resources.white(), {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w},
+                      c);
       continue;
     }
     auto* image = dynamic_cast<Image*>(g);
@@ -299,14 +310,15 @@ void UiRenderer::Draw(UiPainter& painter, GpuResources& resources, Vec2 screen) 
     }
     Brush b = BrushFor(image->sprite, r, scale, resources);
     if (image->type == Image::Type::Filled) {
-      std::vector<Vec2> tris =
-          FillTriangles(r, image->fillMethod, image->fillAmount, image->fillOrigin, image->fillClockwise);
+      std::vector<Vec2> tris = FillTriangles(r, image->fillMethod, image->fillAmount,
+                                             image->fillOrigin, image->fillClockwise);
       if (tris.empty()) continue;
       std::vector<UiVertex> vertices;
       vertices.reserve(tris.size());
       for (Vec2 p : tris) vertices.push_back(BrushVertex(b, p, r, c));
-      painter.Triangles(vertices, b.kind == Brush::Kind::Picture ? (b.texture ? b.texture : resources.white())
-                                                                 : resources.white());
+      painter.Triangles(vertices, b.kind == Brush::Kind::Picture
+                                      ? (b.texture ? b.texture : resources.white())
+                                      : resources.white());
       continue;
     }
     switch (b.kind) {

@@ -30,8 +30,9 @@ TEST_F(LifecycleTest, HooksRunInTheFrameOrder) {
   AddRecorder(Create("A"), "a");
   Step();
   Step();
-  EXPECT_THAT(Journal(), ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                                     "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                          "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
   Journal().clear();
   DestroyImmediate(FindObject("A"));
   EXPECT_THAT(Journal(), ElementsAre("a.OnDisable", "a.OnDestroy"));

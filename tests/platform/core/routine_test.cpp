@@ -68,8 +68,8 @@ TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScale) {
     h->StartRoutine(h->Timeline());
     h->StartRoutine(h->Realtime());
     StepFor(c.realSeconds);
-    EXPECT_EQ(At(*h, "half") >= 0.0, c.halfReached) << "scale " << c.scale << " after "
-                                                    << c.realSeconds << " s";
+    EXPECT_EQ(At(*h, "half") >= 0.0, c.halfReached)
+        << "scale " << c.scale << " after " << c.realSeconds << " s";
     EXPECT_EQ(At(*h, "real") >= 0.0, c.realSeconds >= 1.0) << "scale " << c.scale;
   }
 }

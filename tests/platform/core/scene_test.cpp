@@ -88,8 +88,9 @@ TEST_F(SceneTest, AnAwakeCanLoadItsEnvironmentOnTop) {
   struct ModeController : Behaviour {
     void Awake() override { SceneManager::LoadScene("CityEnvironment", LoadSceneMode::Additive); }
   };
-  SceneCatalog::Register("CareerMode",
-                         [](Scene&) { CreateGameObject("GameController")->AddComponent<ModeController>(); });
+  SceneCatalog::Register("CareerMode", [](Scene&) {
+    CreateGameObject("GameController")->AddComponent<ModeController>();
+  });
   SceneManager::LoadScene("CareerMode");
   StepFrames(2);
   EXPECT_TRUE(FindObject("CityEnvironmentRoot"));

@@ -22,7 +22,8 @@ TEST(FormatTest, RoundsHalvesToEven) {
 TEST(FormatTest, FormatsLikeTheGameWrites) {
   EXPECT_EQ(Format("{0:00}:{1:00}", 3, 7), "03:07");
   EXPECT_EQ(Format("{0:00}:{1:00}", 125, 0), "125:00");
-  EXPECT_EQ(Format("Level {0} : {1} in {2} seconds", 3, "Start", 0), "Level 3 : Start in 0 seconds");
+  EXPECT_EQ(Format("Level {0} : {1} in {2} seconds", 3, "Start", 0),
+            "Level 3 : Start in 0 seconds");
   EXPECT_EQ(Format("{0:0.0}", 2.25), "2.3");
   EXPECT_EQ(Format("{0:F2}", 1.5f), "1.50");
   EXPECT_EQ(Format("{0:N0}", 1234567), "1,234,567");

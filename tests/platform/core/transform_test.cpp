@@ -55,8 +55,8 @@ TEST_F(TransformTest, ChildrenKeepTheirOrder) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
-  for (Vec3 e : {Vec3{0, 0, 0}, Vec3{10, 20, 30}, Vec3{0, 270, 0}, Vec3{350, 45, 5},
-                 Vec3{30, 200, 100}}) {
+  for (Vec3 e :
+       {Vec3{0, 0, 0}, Vec3{10, 20, 30}, Vec3{0, 270, 0}, Vec3{350, 45, 5}, Vec3{30, 200, 100}}) {
     ExpectNear(ToEuler(Euler(e)), e, 1e-2f);
   }
   // Pitching down by 90 degrees points forward straight down.

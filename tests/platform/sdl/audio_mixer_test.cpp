@@ -78,10 +78,30 @@ TEST_F(AudioMixerTest, EmittersSoundAsLoudAndAsLongAsTheGameSays) {
   };
   const Case cases[] = {
       {"flat, full volume", [](AudioSource& s) { s.Play(); }, full, full, 0.5f},
-      {"half volume", [](AudioSource& s) { s.volume = 0.5f; s.Play(); }, full * 0.5f, full * 0.5f, 0.5f},
-      {"double pitch plays half as long", [](AudioSource& s) { s.pitch = 2.0f; s.Play(); }, full, full, 0.25f},
-      {"a loop plays on", [](AudioSource& s) { s.loop = true; s.Play(); }, full, full, 1.0f},
-      {"muted by the listener", [](AudioSource& s) { platform::AudioListener::volume = 0.0f; s.Play(); }, 0.0f, 0.0f, 0.0f},
+      {"half volume",
+       [](AudioSource& s) {
+         s.volume = 0.5f;
+         s.Play();
+       },
+       full * 0.5f, full * 0.5f, 0.5f},
+      {"double pitch plays half as long",
+       [](AudioSource& s) {
+         s.pitch = 2.0f;
+         s.Play();
+       },
+       full, full, 0.25f},
+      {"a loop plays on",
+       [](AudioSource& s) {
+         s.loop = true;
+         s.Play();
+       },
+       full, full, 1.0f},
+      {"muted by the listener",
+       [](AudioSource& s) {
+         platform::AudioListener::volume = 0.0f;
+         s.Play();
+       },
+       0.0f, 0.0f, 0.0f},
       {"music ignoring the listener",
        [](AudioSource& s) {
          platform::AudioListener::volume = 0.0f;
@@ -97,7 +117,8 @@ TEST_F(AudioMixerTest, EmittersSoundAsLoudAndAsLongAsTheGameSays) {
          s.Play();
        },
        full * 0.1f * 0.3f, full * 0.1f, 0.5f},
-      {"a one-shot at 0.8", [](AudioSource& s) { s.PlayOneShot(s.clip, 0.8f); }, full * 0.8f, full * 0.8f, 0.5f},
+      {"a one-shot at 0.8", [](AudioSource& s) { s.PlayOneShot(s.clip, 0.8f); }, full * 0.8f,
+       full * 0.8f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,7 +163,8 @@ TEST_F(AudioMixerTest, TheMixFollowsTheGameFrameByFrame) {
 
   platform::AudioListener::pause = true;
   mixer.Capture();
-  EXPECT_EQ(Listen(mixer, kRate / 10, 0.1f).rmsLeft, 0.0f) << "the listener's pause holds everything";
+  EXPECT_EQ(Listen(mixer, kRate / 10, 0.1f).rmsLeft, 0.0f)
+      << "the listener's pause holds everything";
   platform::AudioListener::pause = false;
 
   s->Stop();

@@ -72,8 +72,10 @@ TEST_F(CareerRenderTest, TheLevelIsDrawnUnderItsSkyWithTheClockOnTop) {
     // The clock: white digits on a dark plate at the top centre.
     int bright = 0;
     int dark = 0;
-    for (int y = static_cast<int>(0.03f * picture.height); y < static_cast<int>(0.09f * picture.height); ++y) {
-      for (int x = static_cast<int>(0.45f * picture.width); x < static_cast<int>(0.55f * picture.width); ++x) {
+    for (int y = static_cast<int>(0.03f * picture.height);
+         y < static_cast<int>(0.09f * picture.height); ++y) {
+      for (int x = static_cast<int>(0.45f * picture.width);
+           x < static_cast<int>(0.55f * picture.width); ++x) {
         float b = Brightness(picture.At(x, y));
         bright += b > 0.8f;
         dark += b < 0.45f;

@@ -41,12 +41,15 @@ TEST(FontAtlas, LinesBreakAtNewlinesAndWrapAtWords) {
   auto two = atlas.Layout("Level\nCleared", style);
   EXPECT_NEAR(two.size.y, two.lineHeight + atlas.Layout("Level", style).size.y, 0.01f);
   style.pixelSize = 40.0f;
-  EXPECT_NEAR(atlas.Layout("Passengers", style).size.x, oneWord * 2.0f, 1.0f) << "glyphs scale with size";
+  EXPECT_NEAR(atlas.Layout("Passengers", style).size.x, oneWord * 2.0f, 1.0f)
+      << "glyphs scale with size";
 }
 
 TEST(FontAtlas, Utf8DecodesAndBadBytesBecomeReplacementMarks) {
   EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<char32_t>{U'A', 0xE9, 0x20AC}));
-  EXPECT_EQ(DecodeUtf8("\xFF" "B"), (std::vector<char32_t>{0xFFFD, U'B'}));
+  EXPECT_EQ(DecodeUtf8("\xFF"
+                       "B"),
+            (std::vector<char32_t>{0xFFFD, U'B'}));
   EXPECT_EQ(DecodeUtf8("\xE2\x82"), (std::vector<char32_t>{0xFFFD, 0xFFFD})) << "cut short";
 }
 

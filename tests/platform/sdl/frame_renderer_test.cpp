@@ -7,13 +7,13 @@
 #include <set>
 
 #include "platform/present/light.h"
-#include "platform/sdl/gl_context.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui_canvas.h"
 #include "platform/present/ui_image.h"
 #include "platform/present/ui_raw_image.h"
 #include "platform/present/ui_rect_transform.h"
 #include "platform/present/ui_text.h"
+#include "platform/sdl/gl_context.h"
 #include "render_fixture.h"
 
 namespace sdl_tests {

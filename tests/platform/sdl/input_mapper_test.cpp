@@ -190,12 +190,15 @@ class DrivingControlsTest : public InputMapperTest {
     InputMapperTest::SetUp();
     model_ = Create("Controls")->AddComponent<platform::OnScreenControls>();
   }
-  DrivingControls::Layout layout() const { return DrivingControls::LayoutFor(platform::Screen::size()); }
+  DrivingControls::Layout layout() const {
+    return DrivingControls::LayoutFor(platform::Screen::size());
+  }
   platform::OnScreenControls* model_ = nullptr;
 };
 
 TEST_F(DrivingControlsTest, FingersHoldThePedalsAndButtons) {
-  platform::VehicleSettings::SetMobileController(platform::VehicleSettings::MobileController::TouchButtons);
+  platform::VehicleSettings::SetMobileController(
+      platform::VehicleSettings::MobileController::TouchButtons);
   Finger(SDL_FINGERDOWN, 1, layout().gas.center());
   Finger(SDL_FINGERDOWN, 2, layout().left.center());
   EXPECT_TRUE(model_->gasPressed);
@@ -211,7 +214,8 @@ TEST_F(DrivingControlsTest, FingersHoldThePedalsAndButtons) {
 }
 
 TEST_F(DrivingControlsTest, TheWheelTurnsWithTheDragAndSpringsBack) {
-  platform::VehicleSettings::SetMobileController(platform::VehicleSettings::MobileController::SteeringWheel);
+  platform::VehicleSettings::SetMobileController(
+      platform::VehicleSettings::MobileController::SteeringWheel);
   Vec2 c = layout().wheelCentre;
   float r = layout().wheelRadius * 0.8f;
   Mouse(SDL_MOUSEBUTTONDOWN, c + Vec2{r, 0.0f});
@@ -228,7 +232,8 @@ TEST_F(DrivingControlsTest, TheWheelTurnsWithTheDragAndSpringsBack) {
 }
 
 TEST_F(DrivingControlsTest, AnInterfaceButtonOverAPedalTakesThePress) {
-  platform::VehicleSettings::SetMobileController(platform::VehicleSettings::MobileController::TouchButtons);
+  platform::VehicleSettings::SetMobileController(
+      platform::VehicleSettings::MobileController::TouchButtons);
   platform::Rect gas = layout().gas;
   Vec2 screen = platform::Screen::size();
   Vec2 at{gas.center().x - screen.x * 0.5f, screen.y * 0.5f - gas.center().y};
@@ -265,7 +270,8 @@ TEST(InputMapping, TiltFollowsTheWayTheScreenIsTurned) {
 
 TEST(InputMapping, TheMouseTiltsFromTheMiddleToTheEdges) {
   EXPECT_EQ(InputMapper::TiltFromMouse(640.0f, 1280.0f, 0.5f).x, 0.0f);
-  EXPECT_EQ(InputMapper::TiltFromMouse(660.0f, 1280.0f, 0.5f).x, 0.0f) << "the middle is dead ahead";
+  EXPECT_EQ(InputMapper::TiltFromMouse(660.0f, 1280.0f, 0.5f).x, 0.0f)
+      << "the middle is dead ahead";
   EXPECT_NEAR(InputMapper::TiltFromMouse(1280.0f, 1280.0f, 0.5f).x, 0.5f, 1e-5f);
   EXPECT_NEAR(InputMapper::TiltFromMouse(0.0f, 1280.0f, 0.5f).x, -0.5f, 1e-5f);
 }

@@ -28,7 +28,8 @@ TEST(ShaderSources, EveryProgramBuildsUnderBothGlslHeaders) {
       SCOPED_TRACE(std::string(source.name) + (dialect ? " as GLSL ES 300" : " as GLSL 330 core"));
       ShaderProgram program;
       std::string log;
-      EXPECT_TRUE(program.Build(GlContext::ShaderHeader(dialect), source.vertex, source.fragment, &log))
+      EXPECT_TRUE(
+          program.Build(GlContext::ShaderHeader(dialect), source.vertex, source.fragment, &log))
           << log;
     }
   }
@@ -41,7 +42,8 @@ TEST(ShaderSources, ACompileErrorNamesTheStageAndLine) {
   if (!offscreen) GTEST_SKIP() << "no GL context: " << error;
   ShaderProgram program;
   std::string log;
-  EXPECT_FALSE(program.Build(offscreen->context().shaderHeader(), "void main() { gl_Position = vec4(0.0); }",
+  EXPECT_FALSE(program.Build(offscreen->context().shaderHeader(),
+                             "void main() { gl_Position = vec4(0.0); }",
                              "out vec4 c;\nvoid main() { c = undefinedThing; }", &log));
   EXPECT_FALSE(program.valid());
   EXPECT_NE(log.find("fragment shader"), std::string::npos) << log;

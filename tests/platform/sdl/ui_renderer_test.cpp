@@ -60,7 +60,8 @@ TEST(FillTriangles, FilledImagesCoverTheirShareFromTheirOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coverage cover = Measure(platform::sdl::FillTriangles(r, c.method, c.amount, c.origin, c.clockwise));
+    Coverage cover =
+        Measure(platform::sdl::FillTriangles(r, c.method, c.amount, c.origin, c.clockwise));
     EXPECT_NEAR(cover.area, c.amount * r.width * r.height, r.width * r.height * 0.01f);
     if (cover.area <= 0.0f) continue;
     Vec2 d = cover.centroid - r.center();

@@ -78,7 +78,8 @@ TEST(ScreenshotCommand, AHeadlessScriptTakesAPicture) {
   std::ostringstream out;
   std::ostringstream err;
   game::app::ScenarioContext context(out, 1.0f / 60.0f);
-  EXPECT_EQ(game::app::RunScenario("test.scn", script.lines, registry, context, err), 0) << err.str();
+  EXPECT_EQ(game::app::RunScenario("test.scn", script.lines, registry, context, err), 0)
+      << err.str();
   Png png = ReadPng(file);
   EXPECT_EQ(png.width, 200) << "the screen's size";
   EXPECT_EQ(png.height, 120);
