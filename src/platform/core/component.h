@@ -18,6 +18,14 @@ class Transform;
 class Collider;
 struct Collision;
 
+/// The per-frame hooks a behaviour's class overrides; the loop calls only those.
+enum FrameHook : unsigned {
+  kFixedUpdateHook = 1u,
+  kUpdateHook = 2u,
+  kLateUpdateHook = 4u,
+  kAllFrameHooks = 7u,
+};
+
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *owner_; }
@@ -94,6 +102,8 @@ class Behaviour : public Component {
   bool live_ = false;
   bool destroyed_ = false;
   std::size_t engineIndex_ = 0;
+  unsigned frameHooks_ = kAllFrameHooks;
+  std::size_t hookSlot_[3] = {0, 0, 0};
 };
 
 }  // namespace platform

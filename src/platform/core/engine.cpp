@@ -88,6 +88,8 @@ void Engine::Reset() {
   e.graveyard_.clear();
   e.retiredScenes_.clear();
   e.behaviours_.clear();
+  for (auto& list : e.hookLists_) list.clear();
+  e.pendingStart_.clear();
   e.pendingWake_.clear();
   e.buildDepth_ = 0;
   e.buildTarget_ = nullptr;
@@ -162,12 +164,18 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
-void Engine::Attach(GameObject& owner, Component& component) {
+void Engine::Attach(GameObject& owner, Component& component, unsigned frameHooks) {
   component.owner_ = &owner;
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   b->engineIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  b->frameHooks_ = frameHooks;
+  for (int list = 0; list < 3; ++list) {
+    if (!(frameHooks & (1u << list))) continue;
+    b->hookSlot_[list] = hookLists_[list].size();
+    hookLists_[list].push_back(b);
+  }
   if (buildDepth_ > 0) {
     pendingWake_.push_back(b);
     return;
@@ -188,6 +196,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
   if (want == b.live_) return;
   b.live_ = want;
   if (want) {
+    if (!b.started_) pendingStart_.emplace_back(&b);
     Guard("OnEnable", b, [&] { b.OnEnable(); });
   } else {
     Guard("OnDisable", b, [&] { b.OnDisable(); });
@@ -332,10 +341,7 @@ void Engine::ReleaseObject(GameObject& object) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->destroyed_ = true;
       b->live_ = false;
-      if (b->engineIndex_ < behaviours_.size() && behaviours_[b->engineIndex_] == b) {
-        behaviours_[b->engineIndex_] = nullptr;
-        behavioursDirty_ = true;
-      }
+      Unlist(*b);
       CancelScheduled(*b, nullptr);
     }
     c->MarkDestroyed();
@@ -366,10 +372,7 @@ void Engine::DestroyNow(Component& component) {
     StopRoutines(*b);
     CancelScheduled(*b, nullptr);
     if (b->awoken_) Guard("OnDestroy", *b, [&] { b->OnDestroy(); });
-    if (b->engineIndex_ < behaviours_.size() && behaviours_[b->engineIndex_] == b) {
-      behaviours_[b->engineIndex_] = nullptr;
-      behavioursDirty_ = true;
-    }
+    Unlist(*b);
   }
   component.MarkDestroyed();
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
@@ -642,22 +645,47 @@ void Engine::ProcessLoads() {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::CallPhase(void (Behaviour::*hook)(), const char* name, bool requireStarted) {
-  std::size_t count = behaviours_.size();
+void Engine::Unlist(Behaviour& b) {
+  if (b.engineIndex_ < behaviours_.size() && behaviours_[b.engineIndex_] == &b) {
+    behaviours_[b.engineIndex_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  for (int list = 0; list < 3; ++list) {
+    std::vector<Behaviour*>& items = hookLists_[list];
+    std::size_t slot = b.hookSlot_[list];
+    if (slot < items.size() && items[slot] == &b) items[slot] = nullptr;
+  }
+}
+
+void Engine::CallPhase(int list, void (Behaviour::*hook)(), const char* name) {
+  const std::vector<Behaviour*>& items = hookLists_[list];
+  std::size_t count = items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->live_ || (requireStarted && !b->started_)) continue;
+    Behaviour* b = items[i];
+    if (!b || !b->live_ || !b->started_) continue;
     Guard(name, *b, [&] { (b->*hook)(); });
   }
 }
 
+// Behaviours start in creation order; one that a Start brings to life starts in
+// the same frame, after the ones before it.
 void Engine::RunStarts() {
-  std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->live_ || b->started_) continue;
-    b->started_ = true;
-    Guard("Start", *b, [&] { b->Start(); });
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+                       Behaviour* x = a.get();
+                       Behaviour* y = b.get();
+                       if (!x || !y) return x && !y;
+                       return x->engineIndex_ < y->engineIndex_;
+                     });
+    for (const Ref<Behaviour>& ref : batch) {
+      Behaviour* b = ref.get();
+      if (!b || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      Guard("Start", *b, [&] { b->Start(); });
+    }
   }
 }
 
@@ -669,7 +697,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime && steps < maxSteps) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    CallPhase(&Behaviour::FixedUpdate, "FixedUpdate", true);
+    CallPhase(0, &Behaviour::FixedUpdate, "FixedUpdate");
     float dt = Time::fixedDeltaTime;
     ForSystems([dt](EngineSystem& s) { s.FixedStep(dt); });
     Time::fixedTime += Time::fixedDeltaTime;
@@ -714,6 +742,11 @@ void Engine::Compact() {
   if (!behavioursDirty_) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->engineIndex_ = i;
+  for (int list = 0; list < 3; ++list) {
+    std::vector<Behaviour*>& items = hookLists_[list];
+    std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->hookSlot_[list] = i;
+  }
   behavioursDirty_ = false;
 }
 
@@ -729,12 +762,12 @@ void Engine::Step(float dt) {
   ForSystems([](EngineSystem& s) { s.FrameStart(); });
   RunStarts();
   RunFixedSteps();
-  CallPhase(&Behaviour::Update, "Update", true);
+  CallPhase(1, &Behaviour::Update, "Update");
   ForSystems([](EngineSystem& s) { s.AfterUpdate(); });
   RunScheduledCalls();
   RunRoutines();
   ForSystems([](EngineSystem& s) { s.AfterRoutines(); });
-  CallPhase(&Behaviour::LateUpdate, "LateUpdate", true);
+  CallPhase(2, &Behaviour::LateUpdate, "LateUpdate");
   ForSystems([](EngineSystem& s) { s.AfterLateUpdate(); });
   EndOfFrame();
 }

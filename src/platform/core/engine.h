@@ -89,7 +89,7 @@ class Engine {
 
   // ---- used by the object model; not for game code ----
   GameObject* CreateObject(std::string name, Transform* parent);
-  void Attach(GameObject& owner, Component& component);
+  void Attach(GameObject& owner, Component& component, unsigned frameHooks = kAllFrameHooks);
   void QueueDestroy(Object* target, float delay);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -128,7 +128,8 @@ class Engine {
   void RefreshHierarchy(GameObject& object, bool parentActive);
   void RefreshBehaviour(Behaviour& b);
   void Wake(Behaviour& b);
-  void CallPhase(void (Behaviour::*hook)(), const char* name, bool requireStarted);
+  void CallPhase(int list, void (Behaviour::*hook)(), const char* name);
+  void Unlist(Behaviour& b);
   void RunStarts();
   void RunFixedSteps();
   void RunScheduledCalls();
@@ -154,6 +155,11 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   bool behavioursDirty_ = false;
+  // Per hook (FixedUpdate, Update, LateUpdate), the behaviours that override it,
+  // in creation order; null once destroyed.
+  std::vector<Behaviour*> hookLists_[3];
+  // Behaviours that became live and have not started, in the order they did.
+  std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Component*> pendingWake_;
   int buildDepth_ = 0;
 

@@ -57,7 +57,7 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  Component* Attach(std::unique_ptr<Component> component);
+  Component* Attach(std::unique_ptr<Component> component, unsigned frameHooks);
 
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
@@ -116,13 +116,45 @@ GameObject* Instantiate(const Template& t, const Vec3& position = Vec3{0.0f},
 
 // ---- templates ----
 
+namespace detail {
+// `&T::Update` names the class that declares the Update T inherits, so a
+// behaviour that never overrides a hook is known when it is added, and the
+// loop need not visit it for that hook. A hook it can't see counts as overridden.
+template <class T>
+constexpr unsigned FrameHooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    unsigned hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+        hooks |= kFixedUpdateHook;
+    } else {
+      hooks |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) hooks |= kUpdateHook;
+    } else {
+      hooks |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+        hooks |= kLateUpdateHook;
+    } else {
+      hooks |= kLateUpdateHook;
+    }
+    return hooks;
+  }
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
   static_assert(!std::is_same_v<T, Transform>, "every object already has a transform");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  Attach(std::move(component));
+  Attach(std::move(component), detail::FrameHooksOf<T>());
   return raw;
 }
 

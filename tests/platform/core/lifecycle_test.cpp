@@ -143,4 +143,41 @@ TEST_F(LifecycleTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_THAT(Journal(), testing::Contains("after.Update"));
 }
 
+// The loop visits only the hooks a class overrides, however far down the
+// override sits; an inherited override still runs.
+TEST_F(LifecycleTest, InheritedHooksStillRun) {
+  struct Base : Behaviour {
+    int updates = 0;
+    int lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+  };
+  struct Derived : Base {};
+  struct OnlyLate : Behaviour {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+  };
+  auto* d = Create("D")->AddComponent<Derived>();
+  auto* l = Create("L")->AddComponent<OnlyLate>();
+  StepFrames(3);
+  EXPECT_EQ(d->updates, 3);
+  EXPECT_EQ(d->lates, 3);
+  EXPECT_EQ(l->lates, 3);
+}
+
+TEST_F(LifecycleTest, ABehaviourEnabledByAStartStartsInTheSameFrame) {
+  struct Enabler : Behaviour {
+    Behaviour* other = nullptr;
+    void Start() override { other->SetEnabled(true); }
+  };
+  GameObject* go = Create("A");
+  auto* enabler = go->AddComponent<Enabler>();
+  Recorder* r = AddRecorder(Create("B"), "b");
+  r->SetEnabled(false);
+  enabler->other = r;
+  Journal().clear();
+  Step();
+  EXPECT_THAT(Journal(), testing::IsSupersetOf({"b.OnEnable", "b.Start", "b.Update"}));
+}
+
 }  // namespace
