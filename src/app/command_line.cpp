@@ -8,7 +8,7 @@
 namespace game::app {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   std::string_view value;  ///< empty for a switch
   std::string_view help;
@@ -49,8 +49,8 @@ std::function<std::string(Options&, std::string_view)> Switch(bool Options::*fie
   };
 }
 
-const std::vector<OptionSpec>& Specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& OptionRules() {
+  static const std::vector<OptionRule> rules = {
       {"--headless", "", "run without a window, sound or GPU (tests and scenarios)",
        Switch(&Options::headless)},
       {"--scene", "NAME",
@@ -91,12 +91,12 @@ const std::vector<OptionSpec>& Specs() {
       {"--help", "", "print this text and exit", Switch(&Options::help)},
       {"--version", "", "print the version and exit", Switch(&Options::version)},
   };
-  return specs;
+  return rules;
 }
 
-const OptionSpec* FindSpec(std::string_view name) {
-  for (const OptionSpec& spec : Specs()) {
-    if (spec.name == name) return &spec;
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& option : OptionRules()) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -126,14 +126,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const OptionSpec* spec = FindSpec(name);
-    if (!spec) {
+    const OptionRule* option = FindOption(name);
+    if (!option) {
       result.error = arg.starts_with("-") ? "unknown option " + std::string(arg)
                                           : "unexpected argument \"" + std::string(arg) + "\"";
       return result;
     }
     std::string_view value;
-    if (spec->value.empty()) {
+    if (option->value.empty()) {
       if (inlineValue) {
         result.error = std::string(name) + " takes no value";
         return result;
@@ -143,10 +143,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      result.error = std::string(name) + " needs a value (" + std::string(spec->value) + ")";
+      result.error = std::string(name) + " needs a value (" + std::string(option->value) + ")";
       return result;
     }
-    if (std::string error = spec->apply(result.options, value); !error.empty()) {
+    if (std::string error = option->apply(result.options, value); !error.empty()) {
       result.error = error;
       return result;
     }
@@ -161,14 +161,14 @@ std::string UsageText() {
       "Kerbside, a city bus-driving game. Without --headless it opens the game's window.\n"
       "\n"
       "Options:\n";
-  for (const OptionSpec& spec : Specs()) {
-    std::string left = "  " + std::string(spec.name);
-    if (!spec.value.empty()) left += " " + std::string(spec.value);
+  for (const OptionRule& option : OptionRules()) {
+    std::string left = "  " + std::string(option.name);
+    if (!option.value.empty()) left += " " + std::string(option.value);
     if (left.size() < 22)
       left.resize(22, ' ');
     else
       left += "  ";
-    std::string help(spec.help);
+    std::string help(option.help);
     for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
       help.insert(at + 1, std::string(22, ' '));
     }

@@ -62,21 +62,16 @@ constexpr int kCastSeats = 6;
 
 // ---------------------------------------------------------------- data
 
-[[noreturn]] void Broken(const std::string& file, const std::string& entry,
-                         const std::string& rule) {
-  throw DataError("data/" + file + ": " + entry + ": " + rule);
-}
-
 float Number(const nlohmann::json& e, const char* key, const std::string& file,
              const std::string& entry, float lo, float hi) {
   if (!e.contains(key) || !e[key].is_number())
-    Broken(file, entry, std::string(key) + " must be a number");
+    BrokenData(file, entry, std::string(key) + " must be a number");
   auto v = e[key].get<float>();
   if (v < lo || v > hi) {
     char range[64];
     std::snprintf(range, sizeof range, " must be between %g and %g", static_cast<double>(lo),
                   static_cast<double>(hi));
-    Broken(file, entry, key + std::string(range));
+    BrokenData(file, entry, key + std::string(range));
   }
   return v;
 }
@@ -84,7 +79,7 @@ float Number(const nlohmann::json& e, const char* key, const std::string& file,
 std::string Text(const nlohmann::json& e, const char* key, const std::string& file,
                  const std::string& entry) {
   if (!e.contains(key) || !e[key].is_string() || e[key].get<std::string>().empty()) {
-    Broken(file, entry, std::string(key) + " must be a non-empty text");
+    BrokenData(file, entry, std::string(key) + " must be a non-empty text");
   }
   return e[key].get<std::string>();
 }
@@ -97,13 +92,13 @@ Color Colour(const nlohmann::json& e, const char* key, const std::string& file,
             std::all_of(text.begin() + 1, text.end(),
                         [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
   if (ok) rgb = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
-  if (!ok) Broken(file, entry, std::string(key) + " must be a colour \"#rrggbb\"");
+  if (!ok) BrokenData(file, entry, std::string(key) + " must be a colour \"#rrggbb\"");
   return Hex(rgb);
 }
 
 BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& file) {
   std::string entry = "buses[" + std::to_string(index) + "]";
-  if (!e.is_object()) Broken(file, entry, "must be an object");
+  if (!e.is_object()) BrokenData(file, entry, "must be an object");
   BusSpec bus;
   bus.name = Text(e, "name", file, entry);
   entry += " \"" + bus.name + "\"";
@@ -126,23 +121,25 @@ BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& f
     bus.joint = Number(e, "joint", file, entry, bus.rearAxle + 1.2f, bus.frontAxle - 1.2f);
 
   if (!e.contains("doors") || !e["doors"].is_array() || e["doors"].size() < 2) {
-    Broken(file, entry, "doors must list at least two door positions (one boarding route each)");
+    BrokenData(file, entry,
+               "doors must list at least two door positions (one boarding route each)");
   }
   auto clear = [&](float z, float from, float gap) { return std::abs(z - from) >= gap; };
   for (const auto& d : e["doors"]) {
-    if (!d.is_number()) Broken(file, entry, "doors must be numbers");
+    if (!d.is_number()) BrokenData(file, entry, "doors must be numbers");
     float z = d.get<float>();
     bool inside = std::abs(z) + kDoorHalf <= end - 0.3f;
     bool wheels =
         clear(z, bus.frontAxle, kDoorHalf + kArch) && clear(z, bus.rearAxle, kDoorHalf + kArch);
     bool joint = !bus.articulated || clear(z, bus.joint, kDoorHalf + kJointHalf);
     if (!inside || !wheels || !joint) {
-      Broken(file, entry,
-             "door at " + std::to_string(z) +
-                 " must lie inside the body, clear of the wheel arches and the joint");
+      BrokenData(file, entry,
+                 "door at " + std::to_string(z) +
+                     " must lie inside the body, clear of the wheel arches and the joint");
     }
     for (float other : bus.doors) {
-      if (!clear(z, other, 2.0f * kDoorHalf + 0.4f)) Broken(file, entry, "doors must not overlap");
+      if (!clear(z, other, 2.0f * kDoorHalf + 0.4f))
+        BrokenData(file, entry, "doors must not overlap");
     }
     bus.doors.push_back(z);
   }
@@ -751,14 +748,14 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
 std::vector<BusSpec> BusSpecsFromJson(const nlohmann::json& data, const std::string& fileName) {
   if (!data.is_object() || !data.contains("buses") || !data["buses"].is_array() ||
       data["buses"].empty()) {
-    Broken(fileName, "buses", "at least one bus is required");
+    BrokenData(fileName, "buses", "at least one bus is required");
   }
   std::vector<BusSpec> buses;
   for (std::size_t i = 0; i < data["buses"].size(); ++i) {
     BusSpec bus = ReadBus(data["buses"][i], i, fileName);
     for (const BusSpec& other : buses) {
       if (other.name == bus.name)
-        Broken(fileName, "buses \"" + bus.name + "\"", "names must be unique");
+        BrokenData(fileName, "buses \"" + bus.name + "\"", "names must be unique");
     }
     buses.push_back(std::move(bus));
   }

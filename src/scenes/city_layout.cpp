@@ -28,17 +28,12 @@ class LayoutRandom {
   std::uint32_t state_;
 };
 
-[[noreturn]] void Broken(const std::string& file, const std::string& entry,
-                         const std::string& rule) {
-  throw DataError("data/" + file + ": " + entry + ": " + rule);
-}
-
 float Number(const nlohmann::json& data, const char* key, const std::string& file, float lo,
              float hi) {
-  if (!data.contains(key) || !data[key].is_number()) Broken(file, key, "a number is required");
+  if (!data.contains(key) || !data[key].is_number()) BrokenData(file, key, "a number is required");
   float v = data[key].get<float>();
   if (v < lo || v > hi) {
-    Broken(file, key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    BrokenData(file, key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
   }
   return v;
 }
@@ -67,16 +62,17 @@ void AddStreets(CityLayout& city) {
 CityLayout::Stop MakeStop(const CityLayout& city, const nlohmann::json& entry, std::size_t index,
                           const std::string& file) {
   std::string label = "stops[" + std::to_string(index) + "]";
-  if (!entry.contains("name") || !entry["name"].is_string()) Broken(file, label, "needs a name");
+  if (!entry.contains("name") || !entry["name"].is_string())
+    BrokenData(file, label, "needs a name");
   CityLayout::Stop stop;
   stop.name = entry["name"].get<std::string>();
   label += " \"" + stop.name + "\"";
   auto cell = [&](const char* key) {
     if (!entry.contains(key) || !entry[key].is_array() || entry[key].size() != 2) {
-      Broken(file, label, std::string(key) + " must be [column, row]");
+      BrokenData(file, label, std::string(key) + " must be [column, row]");
     }
     int node = city.NodeAt(entry[key][0].get<int>(), entry[key][1].get<int>());
-    if (node < 0) Broken(file, label, std::string(key) + " is outside the grid");
+    if (node < 0) BrokenData(file, label, std::string(key) + " is outside the grid");
     return node;
   };
   stop.from = cell("from");
@@ -84,10 +80,10 @@ CityLayout::Stop MakeStop(const CityLayout& city, const nlohmann::json& entry, s
   Vec3 a = city.nodes[static_cast<std::size_t>(stop.from)].position;
   Vec3 b = city.nodes[static_cast<std::size_t>(stop.to)].position;
   if (std::abs(glm::length(b - a) - city.spacing) > 0.01f) {
-    Broken(file, label, "from and to must be neighbouring intersections");
+    BrokenData(file, label, "from and to must be neighbouring intersections");
   }
   float at = entry.value("at", 0.5f);
-  if (at < 0.25f || at > 0.75f) Broken(file, label, "at must be between 0.25 and 0.75");
+  if (at < 0.25f || at > 0.75f) BrokenData(file, label, "at must be between 0.25 and 0.75");
   Vec3 dir = glm::normalize(b - a);
   Vec3 right = RightOf(dir);
   Vec3 along = a + (b - a) * at;
@@ -230,12 +226,12 @@ CityLayout CityLayout::FromJson(const nlohmann::json& data, const std::string& f
   }
   AddStreets(city);
   if (!data.contains("stops") || !data["stops"].is_array() || data["stops"].empty()) {
-    Broken(fileName, "stops", "at least one bus stop is required");
+    BrokenData(fileName, "stops", "at least one bus stop is required");
   }
   for (std::size_t i = 0; i < data["stops"].size(); ++i) {
     CityLayout::Stop stop = MakeStop(city, data["stops"][i], i, fileName);
     if (city.FindStop(stop.name))
-      Broken(fileName, "stops \"" + stop.name + "\"", "names must be unique");
+      BrokenData(fileName, "stops \"" + stop.name + "\"", "names must be unique");
     city.stops.push_back(std::move(stop));
   }
   auto seed = static_cast<std::uint32_t>(data.value("buildingSeed", 1));

@@ -13,6 +13,10 @@ std::filesystem::path ExecutableDir() {
 }
 }  // namespace
 
+void BrokenData(const std::string& file, const std::string& entry, const std::string& rule) {
+  throw DataError("data/" + file + ": " + entry + ": " + rule);
+}
+
 std::filesystem::path DataFile(const std::string& name) {
   std::filesystem::path installed = ExecutableDir() / ".." / "share" / "kerbside" / "data" / name;
   if (std::filesystem::exists(installed)) return installed;

@@ -15,6 +15,10 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Stops start-up: data/<file> breaks `rule` at `entry` (e.g. "stops[2] \"Harbour Road\"").
+[[noreturn]] void BrokenData(const std::string& file, const std::string& entry,
+                             const std::string& rule);
+
 /// The path of data/<name>: beside the installed program, else in the source tree.
 std::filesystem::path DataFile(const std::string& name);
 /// Reads and parses data/<name>; throws DataError naming the file.

@@ -12,22 +12,17 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Broken(const std::string& file, const std::string& entry,
-                         const std::string& rule) {
-  throw DataError("data/" + file + ": " + entry + ": " + rule);
-}
-
 std::vector<std::string> StopNames(const json& entry, const char* key, const std::string& file,
                                    const std::string& label, const CityLayout& city) {
   if (!entry.contains(key) || !entry[key].is_array()) {
-    Broken(file, label, std::string(key) + " must be a list of stop names");
+    BrokenData(file, label, std::string(key) + " must be a list of stop names");
   }
   std::vector<std::string> names;
   for (const json& name : entry[key]) {
-    if (!name.is_string()) Broken(file, label, std::string(key) + " must hold stop names");
+    if (!name.is_string()) BrokenData(file, label, std::string(key) + " must hold stop names");
     std::string stop = name.get<std::string>();
     if (!city.FindStop(stop)) {
-      Broken(file, label, std::string(key) + ": \"" + stop + "\" is not a stop of the city");
+      BrokenData(file, label, std::string(key) + ": \"" + stop + "\" is not a stop of the city");
     }
     names.push_back(std::move(stop));
   }
@@ -37,39 +32,41 @@ std::vector<std::string> StopNames(const json& entry, const char* key, const std
 Pose BusStart(const json& entry, const std::string& file, const std::string& label,
               const CityLayout& city) {
   if (!entry.contains("busStart") || !entry["busStart"].is_object()) {
-    Broken(file, label,
-           "busStart is required ({\"stop\", \"back\"} or {\"position\", \"heading\"})");
+    BrokenData(file, label,
+               "busStart is required ({\"stop\", \"back\"} or {\"position\", \"heading\"})");
   }
   const json& start = entry["busStart"];
   if (start.contains("stop")) {
-    if (!start["stop"].is_string()) Broken(file, label, "busStart.stop must be a stop name");
+    if (!start["stop"].is_string()) BrokenData(file, label, "busStart.stop must be a stop name");
     const CityLayout::Stop* stop = city.FindStop(start["stop"].get<std::string>());
     if (!stop) {
-      Broken(
+      BrokenData(
           file, label,
           "busStart.stop: \"" + start["stop"].get<std::string>() + "\" is not a stop of the city");
     }
     if (!start.contains("back") || !start["back"].is_number()) {
-      Broken(file, label, "busStart.back must be the metres before the stop");
+      BrokenData(file, label, "busStart.back must be the metres before the stop");
     }
     float back = start["back"].get<float>();
     // Far enough that the bus starts clear of the stop volume, near enough to stay on its street.
-    if (back < 15.0f || back > 45.0f) Broken(file, label, "busStart.back must be 15 to 45 metres");
+    if (back < 15.0f || back > 45.0f)
+      BrokenData(file, label, "busStart.back must be 15 to 45 metres");
     platform::Vec3 forward = stop->pose.rotation * platform::kForward;
     return {stop->pose.position - forward * back, stop->pose.rotation};
   }
   if (!start.contains("position") || !start["position"].is_array() ||
       start["position"].size() != 3 || !start.contains("heading") ||
       !start["heading"].is_number()) {
-    Broken(file, label, "busStart needs a stop and back, or a position [x, y, z] and a heading");
+    BrokenData(file, label,
+               "busStart needs a stop and back, or a position [x, y, z] and a heading");
   }
   for (const json& v : start["position"]) {
-    if (!v.is_number()) Broken(file, label, "busStart.position must hold three numbers");
+    if (!v.is_number()) BrokenData(file, label, "busStart.position must hold three numbers");
   }
   platform::Vec3 p{start["position"][0].get<float>(), start["position"][1].get<float>(),
                    start["position"][2].get<float>()};
   if (std::abs(p.x) > city.halfExtent() || std::abs(p.z) > city.halfExtent()) {
-    Broken(file, label, "busStart.position is outside the city");
+    BrokenData(file, label, "busStart.position is outside the city");
   }
   return {p, platform::Euler(0.0f, start["heading"].get<float>(), 0.0f)};
 }
@@ -77,48 +74,48 @@ Pose BusStart(const json& entry, const std::string& file, const std::string& lab
 MissionSpec ReadMission(const json& entry, std::size_t index, const std::string& file,
                         const CityLayout& city) {
   std::string label = "missions[" + std::to_string(index) + "]";
-  if (!entry.is_object()) Broken(file, label, "must be an object");
+  if (!entry.is_object()) BrokenData(file, label, "must be an object");
   MissionSpec mission;
   if (!entry.contains("levelNo") || !entry["levelNo"].is_number_integer()) {
-    Broken(file, label, "levelNo is required (a whole number)");
+    BrokenData(file, label, "levelNo is required (a whole number)");
   }
   mission.levelNo = entry["levelNo"].get<int>();
   if (mission.levelNo < 0 || mission.levelNo >= CareerData::kLevels) {
-    Broken(file, label, "levelNo must be 0 to 9");
+    BrokenData(file, label, "levelNo must be 0 to 9");
   }
   label += " (levelNo " + std::to_string(mission.levelNo) + ")";
   if (!entry.contains("instruction") || !entry["instruction"].is_string() ||
       entry["instruction"].get<std::string>().empty()) {
-    Broken(file, label, "instruction must be a text that is not empty");
+    BrokenData(file, label, "instruction must be a text that is not empty");
   }
   mission.instruction = entry["instruction"].get<std::string>();
   if (!entry.contains("dropAtMultipleStops") || !entry["dropAtMultipleStops"].is_boolean()) {
-    Broken(file, label, "dropAtMultipleStops is required (true or false)");
+    BrokenData(file, label, "dropAtMultipleStops is required (true or false)");
   }
   mission.dropAtMultipleStops = entry["dropAtMultipleStops"].get<bool>();
   mission.picks = StopNames(entry, "picks", file, label, city);
   mission.drops = StopNames(entry, "drops", file, label, city);
   if (!entry.contains("cast") || !entry["cast"].is_number_integer()) {
-    Broken(file, label, "cast is required (the number of passengers)");
+    BrokenData(file, label, "cast is required (the number of passengers)");
   }
   mission.castSize = entry["cast"].get<int>();
   if (mission.castSize < CareerData::kMinCast || mission.castSize > CareerData::kMaxCast) {
-    Broken(file, label, "cast must be 3 to 6 passengers");
+    BrokenData(file, label, "cast must be 3 to 6 passengers");
   }
   const bool pickFirst = LevelController::IsPickFirst(mission.levelNo);
   if (pickFirst && mission.picks.empty()) {
-    Broken(file, label, "a pick-first level needs at least one pickup stop");
+    BrokenData(file, label, "a pick-first level needs at least one pickup stop");
   }
   if (!pickFirst && mission.drops.empty()) {
-    Broken(file, label, "a drop-first level needs at least one drop-off stop");
+    BrokenData(file, label, "a drop-first level needs at least one drop-off stop");
   }
   // The cast rides between stops only as children of the bus: without the flag a
   // drop-off after the first would send them walking from where they were left.
   const bool needsRide = !pickFirst || mission.drops.size() > 1;
   if (needsRide && !mission.dropAtMultipleStops) {
-    Broken(file, label,
-           "dropAtMultipleStops must be true on drop-first levels and with more than one "
-           "drop-off stop");
+    BrokenData(file, label,
+               "dropAtMultipleStops must be true on drop-first levels and with more than one "
+               "drop-off stop");
   }
   mission.busPose = BusStart(entry, file, label, city);
   Pose at = mission.busPose;
@@ -179,13 +176,13 @@ CareerData CareerData::FromJson(const json& data, const std::string& fileName,
                                 const CityLayout& city) {
   CareerData career;
   if (!data.is_object() || !data.contains("missions") || !data["missions"].is_array()) {
-    Broken(fileName, "missions", "a list of missions is required");
+    BrokenData(fileName, "missions", "a list of missions is required");
   }
   std::set<int> seen;
   for (std::size_t i = 0; i < data["missions"].size(); ++i) {
     MissionSpec mission = ReadMission(data["missions"][i], i, fileName, city);
     if (!seen.insert(mission.levelNo).second) {
-      Broken(
+      BrokenData(
           fileName,
           "missions[" + std::to_string(i) + "] (levelNo " + std::to_string(mission.levelNo) + ")",
           "levelNo is used twice");
@@ -194,15 +191,15 @@ CareerData CareerData::FromJson(const json& data, const std::string& fileName,
   }
   for (int level = 0; level < kLevels; ++level) {
     if (!seen.count(level)) {
-      Broken(fileName, "missions", "levelNo " + std::to_string(level) + " has no mission");
+      BrokenData(fileName, "missions", "levelNo " + std::to_string(level) + " has no mission");
     }
   }
   if (data.contains("loadingMessages")) {
     if (!data["loadingMessages"].is_array()) {
-      Broken(fileName, "loadingMessages", "must be a list of texts");
+      BrokenData(fileName, "loadingMessages", "must be a list of texts");
     }
     for (const json& line : data["loadingMessages"]) {
-      if (!line.is_string()) Broken(fileName, "loadingMessages", "must be a list of texts");
+      if (!line.is_string()) BrokenData(fileName, "loadingMessages", "must be a list of texts");
       career.loadingMessages.push_back(line.get<std::string>());
     }
   }

@@ -8,42 +8,33 @@
 #include "app/scenario.h"
 #include "app/scenario_commands.h"
 #include "platform/services/prefs_store.h"
+#include "scenario_fixture.h"
 #include "scenes/game_scenes.h"
-#include "support/engine_fixture.h"
 
 namespace game::app {
 namespace {
 
 using platform::PrefsStore;
 
-class CoreCommandsTest : public testing_support::EngineTest {
+class CoreCommandsTest : public ScenarioCommandsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScenarioCommandsTest::SetUp();
     platform::SceneCatalog::Clear();
     scenes::RegisterGameScenes();
     RegisterAllCommands(registry);
   }
   void TearDown() override {
     platform::SceneCatalog::Clear();
-    EngineTest::TearDown();
+    ScenarioCommandsTest::TearDown();
   }
 
-  /// Runs `source`; the failure message without its "test.scn:N: command: " head.
+  /// Runs `source`, checking the run's status agrees with its failure.
   std::string Run(const std::string& source) {
-    out.str("");
-    err.str("");
-    ParsedScenario parsed = ParseScenario(source);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    ScenarioContext context(out, frameTime);
-    int status = RunScenario("test.scn", parsed.lines, registry, context, err);
-    EXPECT_EQ(status, context.failed() ? 1 : 0);
-    return context.failure();
+    std::string failure = ScenarioCommandsTest::Run(source);
+    EXPECT_EQ(lastStatus, lastFailed ? 1 : 0);
+    return failure;
   }
-
-  ScenarioRegistry registry;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(CoreCommandsTest, PrefsExpectationsCompareByTypeAndSayWhatTheyFound) {

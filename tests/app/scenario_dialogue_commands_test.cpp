@@ -13,36 +13,21 @@
 #include "career/passenger_dialogue.h"
 #include "career/passengers.h"
 #include "platform/physics/layers.h"
-#include "support/engine_fixture.h"
+#include "scenario_fixture.h"
 
 namespace game::app {
 namespace {
 
-class DialogueCommandsTest : public testing_support::EngineTest {
+class DialogueCommandsTest : public ScenarioCommandsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScenarioCommandsTest::SetUp();
     RegisterDialogueCommands(registry);
   }
   void TearDown() override {
     GameController::playerRef = nullptr;
-    EngineTest::TearDown();
+    ScenarioCommandsTest::TearDown();
   }
-
-  /// Runs `source`; the failure message without its "test.scn:N: command: " head.
-  std::string Run(const std::string& source) {
-    out.str("");
-    err.str("");
-    ParsedScenario parsed = ParseScenario(source);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    ScenarioContext context(out, frameTime);
-    RunScenario("test.scn", parsed.lines, registry, context, err);
-    return context.failure();
-  }
-
-  ScenarioRegistry registry;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(DialogueCommandsTest, BusHitsCountThroughTheCollisionHandler) {

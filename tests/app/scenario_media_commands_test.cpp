@@ -11,15 +11,15 @@
 #include "platform/present/audio.h"
 #include "platform/present/render_settings.h"
 #include "platform/services/share.h"
-#include "support/engine_fixture.h"
+#include "scenario_fixture.h"
 
 namespace game::app {
 namespace {
 
-class MediaCommandsTest : public testing_support::EngineTest {
+class MediaCommandsTest : public ScenarioCommandsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScenarioCommandsTest::SetUp();
     platform::Share::Reset();
     platform::RenderSettings::Reset();
     RegisterMediaCommands(registry);
@@ -27,23 +27,8 @@ class MediaCommandsTest : public testing_support::EngineTest {
   void TearDown() override {
     platform::Share::Reset();
     platform::RenderSettings::Reset();
-    EngineTest::TearDown();
+    ScenarioCommandsTest::TearDown();
   }
-
-  /// Runs `source`; the failure message without its "test.scn:N: command: " head.
-  std::string Run(const std::string& source) {
-    out.str("");
-    err.str("");
-    ParsedScenario parsed = ParseScenario(source);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    ScenarioContext context(out, frameTime);
-    RunScenario("test.scn", parsed.lines, registry, context, err);
-    return context.failure();
-  }
-
-  ScenarioRegistry registry;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(MediaCommandsTest, SoundExpectationsSayWhatIsHeard) {

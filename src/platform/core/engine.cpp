@@ -58,7 +58,6 @@ Engine::Engine() {
 
 // At exit no hooks run: objects go first, then the systems they may still use.
 Engine::~Engine() {
-  resetting_ = true;
   for (auto& task : routines_) {
     if (task->root && !task->running) task->root.destroy();
   }
@@ -73,7 +72,6 @@ Engine::~Engine() {
 
 void Engine::Reset() {
   Engine& e = Get();
-  e.resetting_ = true;
   for (auto& task : e.routines_) {
     if (task->root && !task->running) task->root.destroy();
   }
@@ -106,7 +104,6 @@ void Engine::Reset() {
   e.persistent_->name_ = "DontDestroyOnLoad";
   e.persistent_->handle_ = -1;
   e.active_ = &e.NewScene("Untitled", -1);
-  e.resetting_ = false;
 }
 
 Scene& Engine::NewScene(const std::string& name, int buildIndex) {
@@ -382,8 +379,6 @@ void Engine::DestroyNow(Component& component) {
     owner.components_.erase(it);
   }
 }
-
-void Engine::DestroyTree(GameObject& object) { DestroyNow(object); }
 
 void Engine::UnloadNow(Scene& scene) {
   ForSystems([&](EngineSystem& s) { s.SceneUnloading(scene); });

@@ -140,7 +140,6 @@ class Engine {
   void ProcessLoads();
   void PerformLoad(int buildIndex, LoadSceneMode mode);
   void UnloadNow(Scene& scene);
-  void DestroyTree(GameObject& object);
   void ReleaseObject(GameObject& object);
   void MoveToScene(GameObject& object, Scene& scene);
   void Compact();
@@ -175,7 +174,6 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double fixedAccumulator_ = 0.0;
-  bool resetting_ = false;
 };
 
 std::string DescribeComponent(const Component& c);
