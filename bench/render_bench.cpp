@@ -10,12 +10,12 @@
 #include "platform/core/platform.h"
 #include "platform/present/light.h"
 #include "platform/present/render_settings.h"
-#include "platform/present/ui_screen.h"
+#include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "scenes/game_scenes.h"
-#include "scenes/render_test_ground.h"
+#include "scenes/testing/render_test_ground.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/scenario_commands.h"
 #include "platform/core/game_object.h"
 #include "platform/present/animator.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 #include "platform/present/render_settings.h"
 #include "platform/services/share.h"
 

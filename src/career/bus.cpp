@@ -11,12 +11,13 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
 
 namespace game {
 
 void Bus::Start() {
-  if (platform::PrefsStore::GetInt(prefs_keys::kMode) == kFreeMode) return;
+  if (InGameMode(GameMode::Free)) return;
   Invoke(kFetchCastCall, kFetchCastDelay, [this] { FetchCast(); });
   if (LevelController* director = LevelController::Instance.get()) {
     passengerQueue = director->_passengerQueue;

@@ -28,8 +28,6 @@ class Bus : public platform::Behaviour {
   static constexpr const char* kBoardingStopTag = "BoardingStop";
   static constexpr const char* kUnboardingStopTag = "UnboardingStop";
   static constexpr const char* kGateParameter = "opengate";
-  /// Free driving has no stops: a bus there fetches no cast and no queue.
-  static constexpr int kFreeMode = 3;
   static constexpr float kFetchCastDelay = 1.0f;
   static constexpr float kBoardingSpacing = 1.2f;
   static constexpr float kExitingSpacing = 1.5f;

@@ -9,6 +9,7 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
 #include "vehicle/light_controller.h"
@@ -76,7 +77,7 @@ platform::Routine GameController::LoadingSequence() {
   co_await platform::Wait{kAfterMessagesSeconds};
   Show(gamePlayPanel, false);
   Show(loadingPanelStatic, false);
-  if (PrefsStore::GetInt(prefs_keys::kMode) == 1 && LevelController::Instance) {
+  if (InGameMode(GameMode::Career) && LevelController::Instance) {
     LevelController::Instance->showcutscene();
   }
 }

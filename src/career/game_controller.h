@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/core/platform.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 #include "platform/present/particle_system.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_slider.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_slider.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace platform {
 class CameraBlender;

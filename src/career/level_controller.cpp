@@ -8,14 +8,15 @@
 #include "career/game_controller.h"
 #include "career/passenger.h"
 #include "platform/present/camera_blender.h"
-#include "platform/present/minimap_camera.h"
-#include "platform/present/minimap_renderer.h"
-#include "platform/present/minimap_route.h"
+#include "platform/present/minimap/minimap_camera.h"
+#include "platform/present/minimap/minimap_renderer.h"
+#include "platform/present/minimap/minimap_route.h"
 #include "platform/services/prefs_store.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
+#include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
@@ -62,7 +63,7 @@ void LevelController::Start() { StartRoutine(StartUpSequence()); }
 platform::Routine LevelController::StartUpSequence() {
   if (Test) {
     CurrentLevel = lvlTest;
-    platform::PrefsStore::SetInt(prefs_keys::kMode, 1);
+    StoreGameMode(GameMode::Career);
   } else {
     CurrentLevel = platform::PrefsStore::GetInt(prefs_keys::kCurrentLevel) - 1;
   }

@@ -6,7 +6,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 
 namespace game {
 

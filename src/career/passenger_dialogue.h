@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/platform.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/core/platform.h"
-#include "platform/present/tween_animation.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_scrollbar.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/tween/tween_animation.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_scrollbar.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace game {
 

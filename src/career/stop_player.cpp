@@ -1,7 +1,7 @@
 #include "career/stop_player.h"
 
 #include "platform/physics/rigidbody.h"
-#include "platform/present/tweener.h"
+#include "platform/present/tween/tweener.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"

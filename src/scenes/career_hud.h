@@ -9,8 +9,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/present/color.h"
-#include "platform/present/ui_button.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace platform {
 class VehicleCamera;

@@ -6,8 +6,8 @@
 #include "platform/physics/collider.h"
 #include "platform/present/camera.h"
 #include "platform/present/material.h"
-#include "platform/present/ui_button.h"
-#include "platform/present/ui_raw_image.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_raw_image.h"
 #include "scenes/career_hud.h"
 #include "vehicle/rear_view_camera_controller.h"
 

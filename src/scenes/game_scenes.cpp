@@ -7,9 +7,9 @@
 #include "scenes/career_scene.h"
 #include "scenes/city_environment.h"
 #include "scenes/main_menu_scene.h"
-#include "scenes/render_test_ground.h"
-#include "scenes/ui_test_panel.h"
-#include "scenes/vehicle_test_ground.h"
+#include "scenes/testing/render_test_ground.h"
+#include "scenes/testing/ui_test_panel.h"
+#include "scenes/testing/vehicle_test_ground.h"
 
 namespace game::scenes {
 

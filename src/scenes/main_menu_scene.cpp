@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "platform/core/platform.h"
-#include "platform/present/sound_bank.h"
-#include "platform/present/ui_canvas.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_rect_transform.h"
+#include "platform/present/audio/sound_bank.h"
+#include "platform/present/ui/ui_canvas.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_transform.h"
 #include "platform/services/prefs_store.h"
 #include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_bootstrap.h"
+#include "shell/game_mode.h"
 #include "shell/loading_messages.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
@@ -79,7 +80,7 @@ class CareerMenu : public platform::Behaviour {
   void PlayLevel(int level) {
     if (leaving_) return;
     leaving_ = true;
-    PrefsStore::SetInt(prefs_keys::kMode, 1);
+    StoreGameMode(GameMode::Career);
     PrefsStore::SetInt(prefs_keys::kCurrentLevel, level);
     if (levelsPanel) levelsPanel->SetActive(false);
     if (busesPanel) busesPanel->SetActive(false);

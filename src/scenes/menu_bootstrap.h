@@ -2,8 +2,8 @@
 // The menu's start-up step: on a fresh install it writes the saved state's
 // first values; on every later start it applies the stored volumes.
 #include "platform/core/platform.h"
-#include "platform/present/audio.h"
-#include "platform/present/ui_slider.h"
+#include "platform/present/audio/audio.h"
+#include "platform/present/ui/ui_slider.h"
 
 namespace game::scenes {
 

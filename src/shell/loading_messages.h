@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/platform.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace game {
 

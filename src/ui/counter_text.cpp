@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/present/tweener.h"
+#include "platform/present/tween/tweener.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Turns a number already written into a text into a count-up from 0 ending
 // in " PTS", each time the text is shown.
 #include "platform/core/platform.h"
-#include "platform/present/tween.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/tween/tween.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace game {
 

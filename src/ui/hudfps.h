@@ -2,7 +2,7 @@
 // The frame rate on the HUD: the rate of a single frame, refreshed about once
 // a second of real time, also while the game is paused.
 #include "platform/core/platform.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace game {
 

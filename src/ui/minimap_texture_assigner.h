@@ -4,7 +4,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/present/material.h"
-#include "platform/present/minimap_camera.h"
+#include "platform/present/minimap/minimap_camera.h"
 
 namespace game {
 

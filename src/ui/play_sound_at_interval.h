@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/platform.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 
 namespace game {
 

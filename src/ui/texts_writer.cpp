@@ -1,6 +1,6 @@
 #include "ui/texts_writer.h"
 
-#include "platform/present/ui_input_field.h"
+#include "platform/present/ui/ui_input_field.h"
 
 namespace game {
 

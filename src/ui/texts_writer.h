@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/platform.h"
-#include "platform/present/audio.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/audio/audio.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "career/game_controller.h"
-#include "platform/present/ui_image.h"
+#include "platform/present/ui/ui_image.h"
 
 namespace game {
 namespace {

@@ -9,14 +9,12 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
+#include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
 #include "world/skybox_changer.h"
 
 namespace game {
 namespace {
-
-constexpr int kCareerMode = 1;
-constexpr int kDrivingSchoolMode = 2;
 
 void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* target = object.get()) target->SetActive(shown);
@@ -45,7 +43,7 @@ void VehicleCameraConfig::TurnOnWipers(bool active) {
 void VehicleCameraConfig::Dashboard(bool active) {
   SetShown(interiorDashboard, active);
   SetShown(exterior, !active);
-  if (platform::PrefsStore::GetInt(prefs_keys::kMode) != kCareerMode) return;
+  if (!InGameMode(GameMode::Career)) return;
   if (GameController* controller = GameController::instance.get()) {
     SetShown(controller->dashboardDispaly, !active);
   }
@@ -67,7 +65,7 @@ void VehicleCameraConfig::Apply(platform::VehicleCamera& camera) {
 }
 
 platform::GameObject* VehicleCameraConfig::PlayerVehicle() {
-  if (platform::PrefsStore::GetInt(prefs_keys::kMode) == kDrivingSchoolMode) {
+  if (InGameMode(GameMode::DrivingSchool)) {
 #if __has_include("drivingschool/ds_game_controller.h")
     DS_GameController* school = DS_GameController::instance.get();
     return school ? school->playerRef.get() : nullptr;

@@ -6,11 +6,11 @@
 
 #include "career/passenger_msgs_controller.h"
 #include "platform/core/platform.h"
-#include "platform/present/tween_animation.h"
-#include "platform/present/ui_canvas_group.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_scrollbar.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/tween/tween_animation.h"
+#include "platform/present/ui/ui_canvas_group.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_scrollbar.h"
+#include "platform/present/ui/ui_text.h"
 
 namespace testing_support {
 

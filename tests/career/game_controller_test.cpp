@@ -7,9 +7,9 @@
 
 #include "career/bus_collision_handler.h"
 #include "platform/present/animator.h"
-#include "platform/present/audio.h"
-#include "platform/present/ui_slider.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/audio/audio.h"
+#include "platform/present/ui/ui_slider.h"
+#include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"

@@ -9,7 +9,7 @@
 #include "career/passenger_queue.h"
 #include "platform/physics/collider.h"
 #include "platform/present/animator.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 #include "support/engine_fixture.h"
 
 namespace {

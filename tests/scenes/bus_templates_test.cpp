@@ -17,7 +17,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/present/animator.h"
 #include "platform/present/camera.h"
-#include "platform/present/minimap_camera.h"
+#include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/text_mesh.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/city_environment.h"

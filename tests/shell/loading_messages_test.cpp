@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_text.h"
 #include "support/engine_fixture.h"
 
 namespace {

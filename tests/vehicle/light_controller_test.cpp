@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "career/game_controller.h"
-#include "platform/present/ui_image.h"
+#include "platform/present/ui/ui_image.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

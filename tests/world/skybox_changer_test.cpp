@@ -9,8 +9,8 @@
 #include "career/passenger_msgs_controller.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
-#include "platform/present/ui_button.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_text.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

@@ -10,7 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 #include "platform/present/color.h"
 #include "platform/present/present_system.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
-#include "platform/present/ui_selectable.h"
+#include "platform/present/ui/ui_selectable.h"
 
 namespace platform {
 

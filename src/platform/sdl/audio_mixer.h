@@ -13,7 +13,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 
 namespace platform::sdl {
 

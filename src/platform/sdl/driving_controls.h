@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/math.h"
-#include "platform/present/ui_rect_transform.h"
+#include "platform/present/ui/ui_rect_transform.h"
 
 namespace platform {
 class OnScreenControls;

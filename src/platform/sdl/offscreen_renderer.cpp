@@ -1,6 +1,6 @@
 #include "platform/sdl/offscreen_renderer.h"
 
-#include "platform/present/ui_screen.h"
+#include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/gl_context.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/present/color.h"
-#include "platform/present/ui_rect_transform.h"
+#include "platform/present/ui/ui_rect_transform.h"
 #include "platform/sdl/font_atlas.h"
 #include "platform/sdl/gl_shader.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_rect_transform.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_transform.h"
 
 namespace platform::sdl {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <numbers>
 
-#include "platform/present/audio.h"
+#include "platform/present/audio/audio.h"
 #include "platform/present/camera.h"
 #include "support/engine_fixture.h"
 

@@ -8,11 +8,11 @@
 
 #include "platform/present/light.h"
 #include "platform/present/render_settings.h"
-#include "platform/present/ui_canvas.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_raw_image.h"
-#include "platform/present/ui_rect_transform.h"
-#include "platform/present/ui_text.h"
+#include "platform/present/ui/ui_canvas.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_raw_image.h"
+#include "platform/present/ui/ui_rect_transform.h"
+#include "platform/present/ui/ui_text.h"
 #include "platform/sdl/gl_context.h"
 #include "render_fixture.h"
 

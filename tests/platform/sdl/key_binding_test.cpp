@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/present/ui_button.h"
-#include "platform/present/ui_toggle.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_toggle.h"
 #include "support/engine_fixture.h"
 
 namespace sdl_tests {

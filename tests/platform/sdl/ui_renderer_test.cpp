@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "platform/present/render_settings.h"
-#include "platform/present/ui_canvas.h"
-#include "platform/present/ui_canvas_group.h"
-#include "platform/present/ui_image.h"
-#include "platform/present/ui_rect_mask.h"
+#include "platform/present/ui/ui_canvas.h"
+#include "platform/present/ui/ui_canvas_group.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_mask.h"
 #include "render_fixture.h"
 
 namespace sdl_tests {

@@ -11,7 +11,7 @@
 
 #include "app/scenario.h"
 #include "app/scenario_commands.h"
-#include "platform/present/ui_screen.h"
+#include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/services/prefs_store.h"
