@@ -20,7 +20,8 @@
 #include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_slider.h"
 #include "platform/vehicle/vehicle_camera.h"
-#include "shell/scene_transition.h"
+#include "ui/chat_log_layout.h"
+#include "ui/chat_window_visibility.h"
 
 namespace game::scenes {
 
@@ -28,65 +29,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Ref;
 using platform::Vec2;
-
-namespace ui {
-
-GameObject* Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
-  auto* rt = go->GetComponent<platform::RectTransform>();
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return go;
-}
-
-GameObject* Panel(const std::string& name, GameObject* parent, const Color& color) {
-  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
-  go->GetComponent<platform::RectTransform>()->Stretch();
-  go->AddComponent<platform::Image>()->color = color;
-  return go;
-}
-
-platform::Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
-                      const std::string& text, int fontSize) {
-  auto* t = Element(name, parent, at, size)->AddComponent<platform::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->alignment = platform::Text::Alignment::MiddleCenter;
-  t->raycastTarget = false;
-  return t;
-}
-
-platform::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
-                             const std::string& text) {
-  GameObject* go = Element(name, parent, at, size);
-  auto* image = go->AddComponent<platform::Image>();
-  image->color = Color{0.16f, 0.45f, 0.78f, 1.0f};
-  auto* button = go->AddComponent<platform::Button>();
-  button->targetGraphic = image;
-  Label("Text", go, {0, 0}, size, text, 22);
-  return button;
-}
-
-GameObject* AnimatedLoadingPanel(GameObject* canvas, float loadingSeconds) {
-  GameObject* panel = Panel("LoadingPanelAnimated", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
-  Label("Message", panel, {0, -220}, {900, 50}, "", 26);
-  Label("Title", panel, {0, 40}, {900, 80}, "Kerbside", 54);
-  auto controller = std::make_shared<platform::AnimatorController>();
-  controller->name = "LoadingPanel";
-  controller->AddBool(SceneTransition::kIsLoadingParameter);
-  // The panel's only state: it plays once each time the panel is shown, and
-  // the scene may switch once it has played through.
-  controller->AddState("Loading", loadingSeconds, false);
-  controller->defaultState = "Loading";
-  auto* animator = panel->AddComponent<platform::Animator>();
-  animator->runtimeAnimatorController = controller;
-  auto* transition = panel->AddComponent<SceneTransition>();
-  transition->animator = animator;
-  panel->SetActive(false);
-  return panel;
-}
-
-}  // namespace ui
 
 namespace {
 
@@ -359,48 +301,6 @@ void AddFade(GameObject& target, const char* id, float alpha) {
   fade->autoPlay = false;
   fade->autoKill = false;
 }
-
-/// Stacks the chat log's entries, newest at the top, one row each; the window's mask
-/// cuts off the oldest once they run past its bottom.
-class ChatLogLayout : public platform::Behaviour {
- public:
-  static constexpr float kRowHeight = 28.0f;
-
-  void LateUpdate() override {
-    auto* rt = gameObject().GetComponent<platform::RectTransform>();
-    if (!rt) return;
-    platform::Transform& self = transform();
-    const int count = self.childCount();
-    const float top = rt->sizeDelta.y * 0.5f - kRowHeight * 0.5f;
-    for (int i = 0; i < count; ++i) {
-      platform::Transform* child = self.GetChild(i);
-      auto* row = child ? child->gameObject().GetComponent<platform::RectTransform>() : nullptr;
-      if (!row) continue;
-      // A copy is placed at a world position; its row alone decides where it sits.
-      child->localPosition = platform::Vec3{0.0f};
-      row->sizeDelta = Vec2{rt->sizeDelta.x, kRowHeight};
-      row->anchoredPosition = Vec2{0.0f, top - kRowHeight * static_cast<float>(count - 1 - i)};
-    }
-  }
-};
-
-/// Collapsing the chat window (its width scaled to 0) also hides what it holds: the
-/// renderer still draws a text in a rectangle of no width, so the window's canvas
-/// group follows its scale.
-class ChatWindowVisibility : public platform::Behaviour {
- public:
-  platform::Ref<platform::CanvasGroup> group;
-
-  void LateUpdate() override {
-    platform::CanvasGroup* g = group.get();
-    if (!g) return;
-    const platform::Vec3& s = transform().localScale;
-    const bool open = s.x != 0.0f && s.y != 0.0f;
-    g->alpha = open ? 1.0f : 0.0f;
-    g->interactable = open;
-    g->blocksRaycasts = open;
-  }
-};
 
 /// The passengers' voice: the feedback panel at the top and the chat log at the side.
 /// The chat window starts collapsed (the close control collapses it again) and opens

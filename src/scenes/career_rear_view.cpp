@@ -2,32 +2,15 @@
 
 #include <memory>
 
-#include "career/game_controller.h"
-#include "platform/physics/collider.h"
 #include "platform/present/camera.h"
 #include "platform/present/material.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_raw_image.h"
-#include "scenes/career_hud.h"
+#include "scenes/ui_kit.h"
 #include "vehicle/rear_view_camera_controller.h"
+#include "vehicle/rear_view_follow.h"
 
 namespace game::scenes {
-using platform::Vec3;
-
-void RearViewFollow::LateUpdate() {
-  platform::GameObject* player = GameController::playerRef.get();
-  if (!player) return;
-  platform::Transform& bus = player->transform();
-  // The back of the bus is half its chassis behind the centre.
-  float halfLength = 6.0f;
-  if (auto* chassis = player->GetComponent<platform::BoxCollider>()) {
-    halfLength = chassis->size.z * 0.5f - chassis->center.z;
-  }
-  Vec3 back = -bus.forward();
-  transform().SetPosition(bus.position() + bus.up() * height + back * (halfLength + 0.2f));
-  transform().SetRotation(platform::LookRotation(back, platform::kUp) *
-                          platform::Euler(pitchDown, 0.0f, 0.0f));
-}
 
 void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   platform::GameObject* root = platform::CreateGameObject("RearView");

@@ -6,15 +6,6 @@
 
 namespace game::scenes {
 
-/// Keeps its camera at the back of the player's bus (GameController::playerRef),
-/// looking back; the bus is spawned after the scene is built, so it is found each frame.
-class RearViewFollow : public platform::Behaviour {
- public:
-  float height = 3.0f;
-  float pitchDown = 8.0f;
-  void LateUpdate() override;
-};
-
 inline constexpr const char* kRearViewTexture = "RearView";
 
 /// Builds "RearView" (controller and camera) and the HUD's "RearViewDisplay" and

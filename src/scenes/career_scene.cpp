@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/present/animator.h"
 #include "platform/present/audio/audio.h"
+#include "platform/present/audio/sound_bank.h"
 #include "platform/present/camera.h"
 #include "platform/present/camera_blender.h"
 #include "platform/present/feedback_player.h"
@@ -22,7 +23,6 @@
 #include "platform/present/minimap/minimap_renderer.h"
 #include "platform/present/minimap/minimap_route.h"
 #include "platform/present/particle_system.h"
-#include "platform/present/audio/sound_bank.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/bus_templates.h"
@@ -33,6 +33,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/missions.h"
 #include "shell/prefs_keys.h"
+#include "world/rain_shower.h"
 #include "world/skybox_changer.h"
 
 namespace game::scenes {
@@ -44,42 +45,6 @@ using platform::Transform;
 using platform::Vec3;
 
 namespace {
-
-constexpr const char* kStartRainState = "StartTheRain";
-constexpr const char* kStopRainState = "StopTheRain";
-
-/// The rain shower: follows its animator's "StartTheRain" / "StopTheRain"
-/// states with the falling drops and the sound of rain.
-class RainShower : public platform::Behaviour {
- public:
-  Ref<platform::Animator> animator;
-  Ref<platform::ParticleSystem> drops;
-  Ref<platform::AudioSource> sound;
-
-  void Update() override {
-    if (!animator) return;
-    const bool raining = animator->GetCurrentAnimatorStateInfo(0).IsName(kStartRainState);
-    if (raining == raining_) return;
-    raining_ = raining;
-    if (drops) {
-      if (raining) {
-        drops->Play();
-      } else {
-        drops->Stop();
-      }
-    }
-    if (sound) {
-      if (raining) {
-        sound->Play();
-      } else {
-        sound->Stop();
-      }
-    }
-  }
-
- private:
-  bool raining_ = false;
-};
 
 Transform* PoseObject(const std::string& name, Transform* parent, const Pose& pose) {
   GameObject* go = platform::CreateGameObject(name, parent);
@@ -188,9 +153,9 @@ void BuildWeather(Transform* camera, const CareerHud& hud) {
   auto rainStates = std::make_shared<platform::AnimatorController>();
   rainStates->name = "Rain";
   rainStates->AddState("Dry", 1.0f, true);
-  rainStates->AddState(kStartRainState, 2.0f, true);
-  rainStates->AddState(kStopRainState, 2.0f, false);
-  rainStates->AddTransition(kStopRainState, "Dry").ExitTime(1.0f);
+  rainStates->AddState(RainShower::kStartRainState, 2.0f, true);
+  rainStates->AddState(RainShower::kStopRainState, 2.0f, false);
+  rainStates->AddTransition(RainShower::kStopRainState, "Dry").ExitTime(1.0f);
   rainStates->defaultState = "Dry";
   auto* rainAnimator = rain->AddComponent<platform::Animator>();
   rainAnimator->runtimeAnimatorController = rainStates;

@@ -3,99 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "menu/career_menu.h"
+#include "menu/menu_bootstrap.h"
 #include "platform/core/platform.h"
 #include "platform/present/audio/sound_bank.h"
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_rect_transform.h"
-#include "platform/services/prefs_store.h"
 #include "scenes/bus_templates.h"
-#include "scenes/career_hud.h"
 #include "scenes/game_scenes.h"
-#include "scenes/menu_bootstrap.h"
-#include "shell/game_mode.h"
+#include "scenes/ui_kit.h"
 #include "shell/loading_messages.h"
-#include "shell/prefs_keys.h"
-#include "shell/scene_transition.h"
 
 namespace game::scenes {
 
 using platform::Color;
 using platform::GameObject;
-using platform::PrefsStore;
 using platform::Ref;
 
 namespace {
 
 constexpr int kLevels = 10;
-
-/// The menu's career page: level buttons locked and labelled from the saved
-/// progress, the bus choice, and the way into a level.
-class CareerMenu : public platform::Behaviour {
- public:
-  std::vector<Ref<platform::Button>> levelButtons;
-  std::vector<Ref<platform::Text>> levelStatus;
-  std::vector<Ref<platform::Button>> busButtons;
-  std::vector<Ref<GameObject>> busSelected;
-  Ref<platform::Text> coins;
-  Ref<GameObject> levelsPanel;
-  Ref<GameObject> busesPanel;
-  Ref<GameObject> loadingPanel;
-  Ref<LoadingMessages> loadingMessages;
-
-  /// Wakes after the first-run step, so a fresh install already shows its first values.
-  void Awake() override { Refresh(); }
-
-  /// What the saved progress allows and shows: unlocked levels, cleared levels, owned buses.
-  void Refresh() {
-    const int cleared = PrefsStore::GetInt(prefs_keys::kLevelsCleared);
-    for (int i = 0; i < static_cast<int>(levelButtons.size()); ++i) {
-      const int level = i + 1;
-      if (platform::Button* b = levelButtons[static_cast<std::size_t>(i)].get()) {
-        b->interactable = level <= cleared;
-      }
-      if (platform::Text* t = levelStatus[static_cast<std::size_t>(i)].get()) {
-        const bool done = PrefsStore::GetInt(prefs_keys::CareerLevelCompleted(level)) == 1;
-        t->text = done ? "COMPLETED" : (level <= cleared ? "PLAY" : "LOCKED");
-      }
-    }
-    const int selected = PrefsStore::GetInt(prefs_keys::kSelectedBus);
-    for (int n = 0; n < static_cast<int>(busButtons.size()); ++n) {
-      if (platform::Button* b = busButtons[static_cast<std::size_t>(n)].get()) {
-        b->interactable = PrefsStore::GetInt(prefs_keys::Bus(n)) == 1;
-      }
-      if (GameObject* mark = busSelected[static_cast<std::size_t>(n)].get()) {
-        mark->SetActive(n == selected);
-      }
-    }
-    if (coins) coins->text = std::to_string(PrefsStore::GetInt(prefs_keys::kCoins));
-  }
-
-  void SelectBus(int n) {
-    PrefsStore::SetInt(prefs_keys::kSelectedBus, n);
-    Refresh();
-  }
-
-  /// A career level chosen: store the mode and level and go through the loading panel.
-  void PlayLevel(int level) {
-    if (leaving_) return;
-    leaving_ = true;
-    StoreGameMode(GameMode::Career);
-    PrefsStore::SetInt(prefs_keys::kCurrentLevel, level);
-    if (levelsPanel) levelsPanel->SetActive(false);
-    if (busesPanel) busesPanel->SetActive(false);
-    if (loadingMessages) loadingMessages->StartMessages();
-    platform::Time::timeScale = 1.0f;
-    if (!loadingPanel) return;
-    if (auto* transition = loadingPanel->GetComponent<SceneTransition>()) {
-      transition->nextSceneName = kCareerMode;
-    }
-    loadingPanel->SetActive(true);
-  }
-
- private:
-  bool leaving_ = false;
-};
 
 }  // namespace
 
@@ -117,6 +45,7 @@ void BuildMainMenuScene(platform::Scene&) {
 
   auto* menu = canvas->AddComponent<CareerMenu>();
   menu->coins = coins;
+  menu->careerScene = kCareerMode;
   Ref<CareerMenu> menuRef = menu;
 
   GameObject* levels = ui::Element("Levels", canvas, {0, 80}, {1100, 300});

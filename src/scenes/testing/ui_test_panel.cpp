@@ -13,6 +13,7 @@
 #include "platform/present/ui/ui_slider.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/present/ui/ui_toggle.h"
+#include "scenes/ui_kit.h"
 
 namespace game::scenes {
 
@@ -32,30 +33,11 @@ class KeyEcho : public platform::Behaviour {
   }
 };
 
-GameObject* Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
-  auto* rt = go->GetComponent<platform::RectTransform>();
-  rt->anchoredPosition = at;
-  rt->sizeDelta = size;
-  return go;
-}
-
-platform::Text* Label(const std::string& name, GameObject* parent, Vec2 at,
-                      const std::string& text) {
-  auto* t = Element(name, parent, at, {300, 40})->AddComponent<platform::Text>();
-  t->text = text;
-  t->fontSize = 24;
-  t->alignment = platform::Text::Alignment::MiddleCenter;
-  t->raycastTarget = false;
-  return t;
-}
-
+/// The test panel's buttons are grey, so they read apart from the game's own.
 platform::Button* ButtonAt(const std::string& name, GameObject* parent, Vec2 at,
                            const std::string& text) {
-  GameObject* go = Element(name, parent, at, {240, 60});
-  go->AddComponent<platform::Image>()->color = platform::Color::grey();
-  auto* button = go->AddComponent<platform::Button>();
-  Label("Text", go, {0, 0}, text);
+  platform::Button* button = ui::MakeButton(name, parent, at, {240, 60}, text);
+  button->GetComponent<platform::Image>()->color = platform::Color::grey();
   return button;
 }
 
@@ -63,13 +45,13 @@ void Build(platform::Scene&) {
   GameObject* canvas = platform::CreateUiObject("Canvas");
   canvas->AddComponent<platform::Canvas>();
 
-  GameObject* panel = Element("Panel", canvas, {0, 0}, {800, 600});
+  GameObject* panel = ui::Element("Panel", canvas, {0, 0}, {800, 600});
   panel->AddComponent<platform::Image>()->color = platform::Color{0.1f, 0.1f, 0.2f, 0.9f};
-  platform::Text* label = Label("Label", panel, {0, 240}, "Ready");
+  platform::Text* label = ui::Label("Label", panel, {0, 240}, {300, 40}, "Ready");
 
-  GameObject* hidden = Element("HiddenPanel", canvas, {0, 0}, {400, 300});
+  GameObject* hidden = ui::Element("HiddenPanel", canvas, {0, 0}, {400, 300});
   hidden->AddComponent<platform::Image>();
-  Label("Title", hidden, {0, 100}, "Hidden panel");
+  ui::Label("Title", hidden, {0, 100}, {300, 40}, "Hidden panel");
   platform::Ref<GameObject> hiddenRef = hidden;
   ButtonAt("Close", hidden, {0, -80}, "Close")->onClick.AddListener([hiddenRef] {
     if (hiddenRef) hiddenRef->SetActive(false);
@@ -92,8 +74,8 @@ void Build(platform::Scene&) {
   });
 
   // A toast that shows half a second after its button and hides a second later.
-  GameObject* toast = Element("Toast", canvas, {0, -300}, {400, 60});
-  Label("Text", toast, {0, 0}, "Saved");
+  GameObject* toast = ui::Element("Toast", canvas, {0, -300}, {400, 60});
+  ui::Label("Text", toast, {0, 0}, {300, 40}, "Saved");
   toast->AddComponent<platform::CanvasGroup>();
   toast->SetActive(false);
   platform::Ref<GameObject> toastRef = toast;
@@ -109,32 +91,33 @@ void Build(platform::Scene&) {
     });
   });
 
-  GameObject* volumeObject = Element("Volume", panel, {0, -90}, {400, 30});
+  GameObject* volumeObject = ui::Element("Volume", panel, {0, -90}, {400, 30});
   volumeObject->AddComponent<platform::Image>();
   auto* volume = volumeObject->AddComponent<platform::Slider>();
   volume->SetValueWithoutNotify(1.0f);
-  platform::Text* volumeLabel = Label("VolumeLabel", panel, {0, -130}, "Volume 1");
+  platform::Text* volumeLabel = ui::Label("VolumeLabel", panel, {0, -130}, {300, 40}, "Volume 1");
   platform::Ref<platform::Text> volumeLabelRef = volumeLabel;
   volume->onValueChanged.AddListener([volumeLabelRef](float v) {
     if (volumeLabelRef) volumeLabelRef->text = "Volume " + platform::FormatFloat(v);
   });
 
-  GameObject* muteObject = Element("Mute", panel, {-300, -90}, {40, 40});
+  GameObject* muteObject = ui::Element("Mute", panel, {-300, -90}, {40, 40});
   muteObject->AddComponent<platform::Image>();
   auto* mute = muteObject->AddComponent<platform::Toggle>();
-  platform::Ref<platform::Text> muteLabel = Label("MuteLabel", panel, {-300, -130}, "Sound on");
+  platform::Ref<platform::Text> muteLabel =
+      ui::Label("MuteLabel", panel, {-300, -130}, {300, 40}, "Sound on");
   mute->onValueChanged.AddListener([muteLabel](bool on) {
     if (muteLabel) muteLabel->text = on ? "Muted" : "Sound on";
   });
 
-  GameObject* nameObject = Element("Name", panel, {0, -200}, {400, 50});
+  GameObject* nameObject = ui::Element("Name", panel, {0, -200}, {400, 50});
   nameObject->AddComponent<platform::Image>();
   auto* name = nameObject->AddComponent<platform::InputField>();
   name->characterLimit = 8;
-  name->textComponent = Label("Text", nameObject, {0, 0}, "");
+  name->textComponent = ui::Label("Text", nameObject, {0, 0}, {300, 40}, "");
 
   auto* keys = canvas->AddComponent<KeyEcho>();
-  keys->label = Label("KeyLabel", panel, {300, 240}, "No key");
+  keys->label = ui::Label("KeyLabel", panel, {300, 240}, {300, 40}, "No key");
 }
 
 }  // namespace

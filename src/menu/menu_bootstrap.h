@@ -5,7 +5,7 @@
 #include "platform/present/audio/audio.h"
 #include "platform/present/ui/ui_slider.h"
 
-namespace game::scenes {
+namespace game {
 
 /// Runs the first-run initialisation of the saved state when the menu scene is created.
 class MenuBootstrap : public platform::Behaviour {
@@ -25,4 +25,4 @@ class MenuBootstrap : public platform::Behaviour {
   bool FirstRunInitialisation();
 };
 
-}  // namespace game::scenes
+}  // namespace game

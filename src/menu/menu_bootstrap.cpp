@@ -1,10 +1,10 @@
-#include "scenes/menu_bootstrap.h"
+#include "menu/menu_bootstrap.h"
 
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/prefs_keys.h"
 
-namespace game::scenes {
+namespace game {
 
 using platform::PrefsStore;
 
@@ -45,4 +45,4 @@ bool MenuBootstrap::FirstRunInitialisation() {
   return true;
 }
 
-}  // namespace game::scenes
+}  // namespace game

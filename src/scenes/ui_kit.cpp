@@ -1,0 +1,76 @@
+#include "scenes/ui_kit.h"
+
+#include <memory>
+
+#include "platform/core/platform.h"
+#include "platform/present/animator.h"
+#include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_transform.h"
+#include "shell/scene_transition.h"
+
+namespace game::scenes {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+namespace ui {
+
+GameObject* Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
+  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
+  auto* rt = go->GetComponent<platform::RectTransform>();
+  rt->anchoredPosition = at;
+  rt->sizeDelta = size;
+  return go;
+}
+
+GameObject* Panel(const std::string& name, GameObject* parent, const Color& color) {
+  GameObject* go = platform::CreateUiObject(name, parent ? &parent->transform() : nullptr);
+  go->GetComponent<platform::RectTransform>()->Stretch();
+  go->AddComponent<platform::Image>()->color = color;
+  return go;
+}
+
+platform::Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                      const std::string& text, int fontSize) {
+  auto* t = Element(name, parent, at, size)->AddComponent<platform::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = platform::Text::Alignment::MiddleCenter;
+  t->raycastTarget = false;
+  return t;
+}
+
+platform::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                             const std::string& text) {
+  GameObject* go = Element(name, parent, at, size);
+  auto* image = go->AddComponent<platform::Image>();
+  image->color = Color{0.16f, 0.45f, 0.78f, 1.0f};
+  auto* button = go->AddComponent<platform::Button>();
+  button->targetGraphic = image;
+  Label("Text", go, {0, 0}, size, text, 22);
+  return button;
+}
+
+GameObject* AnimatedLoadingPanel(GameObject* canvas, float loadingSeconds) {
+  GameObject* panel = Panel("LoadingPanelAnimated", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
+  Label("Message", panel, {0, -220}, {900, 50}, "", 26);
+  Label("Title", panel, {0, 40}, {900, 80}, "Kerbside", 54);
+  auto controller = std::make_shared<platform::AnimatorController>();
+  controller->name = "LoadingPanel";
+  controller->AddBool(SceneTransition::kIsLoadingParameter);
+  // The panel's only state: it plays once each time the panel is shown, and
+  // the scene may switch once it has played through.
+  controller->AddState("Loading", loadingSeconds, false);
+  controller->defaultState = "Loading";
+  auto* animator = panel->AddComponent<platform::Animator>();
+  animator->runtimeAnimatorController = controller;
+  auto* transition = panel->AddComponent<SceneTransition>();
+  transition->animator = animator;
+  panel->SetActive(false);
+  return panel;
+}
+
+}  // namespace ui
+
+}  // namespace game::scenes
