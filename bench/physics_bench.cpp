@@ -278,7 +278,7 @@ void BuildLayerCity() {
   platform::VehicleInput in;
   in.throttle = 0.6f;
   in.steer = kSteer;
-  controller->SetInputOverride(in);
+  controller->PushInput(platform::InputSource::Scenario, in);
   controller->topSpeed = 29.0f;  // the bare bus stops pushing at 8 m/s
 }
 

@@ -14,6 +14,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/prefs_autosave.h"
 #include "platform/services/prefs_store.h"
+#include "scenes/control_bindings_data.h"
 #include "scenes/data_files.h"
 #include "scenes/game_scenes.h"
 
@@ -92,6 +93,7 @@ int StartSession(const Options& options, std::ostream& err) {
   platform::Device::OverrideMemoryMB(options.memoryMB);
   if (options.fresh) ForgetSavedState(*dir);
   platform::PrefsStore::Open(*dir);
+  scenes::RestoreSavedControls();
   platform::AnalyticsService::SetCurrent(
       std::make_unique<platform::JsonLinesAnalyticsService>(*dir));
   platform::Engine::Get().GetSystem<platform::PrefsAutosave>();

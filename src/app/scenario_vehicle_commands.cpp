@@ -86,7 +86,7 @@ void Drive(ScenarioContext& ctx) {
       return ctx.Fail(Quote(key) + " is not throttle, brake, steer or handbrake");
     }
   }
-  if (VehicleController* v = Player(ctx)) v->SetInputOverride(in);
+  if (VehicleController* v = Player(ctx)) v->PushInput(platform::InputSource::Scenario, in);
 }
 
 void Teleport(ScenarioContext& ctx) {
@@ -114,6 +114,8 @@ void RunAutopilot(ScenarioContext& ctx) {
   if (!target) return;
   auto* pilot = v->GetComponent<platform::Autopilot>();
   if (!pilot) pilot = v->gameObject().AddComponent<platform::Autopilot>();
+  // The scenario hands the wheel to the autopilot: an earlier `drive` would overrule it.
+  v->ReleaseInput(platform::InputSource::Scenario);
   platform::Collider* volume = target->GetComponent<platform::Collider>();
   if (volume && !volume->isTrigger) volume = nullptr;
   pilot->Drive(target->transform(), static_cast<float>(*seconds), volume);
@@ -153,7 +155,7 @@ void RegisterVehicleCommands(ScenarioRegistry& registry) {
   registry.Add("drive", "drive throttle T brake B steer S [handbrake on|off]", Drive);
   registry.Add("drive release", "drive release", [](ScenarioContext& ctx) {
     if (!ctx.ArgCount(0)) return;
-    if (VehicleController* v = Player(ctx)) v->ReleaseInputOverride();
+    if (VehicleController* v = Player(ctx)) v->ReleaseInput(platform::InputSource::Scenario);
   });
   registry.Add("teleport", "teleport PATH", Teleport);
   registry.Add("autopilot", "autopilot PATH timeout SECONDS", RunAutopilot);

@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "scenes/career_scene.h"
 #include "scenes/city_environment.h"
+#include "scenes/control_bindings_data.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/testing/render_test_ground.h"
 #include "scenes/testing/ui_test_panel.h"
@@ -14,6 +15,7 @@
 namespace game::scenes {
 
 void RegisterGameScenes() {
+  LoadControlBindings();
   for (const char* name : kBuildOrder) {
     // Every scene has a root object of its own name, so a scenario can see it is loaded.
     platform::SceneCatalog::Register(

@@ -17,6 +17,10 @@ inline constexpr const char* kMusic = "music";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kGraphics = "graphics";
 inline constexpr const char* kPersonalizedAds = "personalizedAds";
+/// The player's rebound keys, as KeyBindingTable::SavedText writes them.
+inline constexpr const char* kKeyBindings = "KeyBindings";
+/// How fast steering keys ramp to full lock, 0.5 .. 2 (VehicleSettings::steerSensitivity).
+inline constexpr const char* kSteeringSensitivity = "SteeringSensitivity";
 
 // Coins and buses.
 inline constexpr const char* kCoins = "coins";

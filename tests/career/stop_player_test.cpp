@@ -116,7 +116,7 @@ TEST_F(StopPlayerTest, NonKinematicHandsTheBusBackToThePlayer) {
   EXPECT_FALSE(bus->held());
   EXPECT_TRUE(bus->canControl);
 
-  bus->SetInputOverride({.throttle = 1.0f});
+  bus->PushInput(platform::InputSource::Scenario, {.throttle = 1.0f});
   StepFor(2.0);
   EXPECT_GT(bus->speed(), 5.0f);
   EXPECT_GT(bus->transform().position().z, 8.5f);

@@ -212,7 +212,7 @@ TEST_F(BusTemplateTest, EveryBusDrivesOffOnTheThrottleAndBrakesToAStop) {
     const Vec3 start = go->transform().position();
     platform::VehicleInput throttle;
     throttle.throttle = 1.0f;
-    vc->SetInputOverride(throttle);
+    vc->PushInput(platform::InputSource::Scenario, throttle);
     StepFor(5.0);
     EXPECT_GT(vc->speed(), 15.0f);
     const Vec3 moved = go->transform().position() - start;
@@ -221,7 +221,7 @@ TEST_F(BusTemplateTest, EveryBusDrivesOffOnTheThrottleAndBrakesToAStop) {
 
     platform::VehicleInput brake;
     brake.brake = 1.0f;
-    vc->SetInputOverride(brake);
+    vc->PushInput(platform::InputSource::Scenario, brake);
     double t = 0.0;
     while (vc->speed() > 1.0f && t < 8.0) {
       Step();
@@ -249,7 +249,7 @@ TEST_F(BusTemplateTest, ABusThatHitsAWalkerKnocksItDownAndDrivesOn) {
   auto* vc = bus->GetComponent<platform::VehicleController>();
   platform::VehicleInput throttle;
   throttle.throttle = 1.0f;
-  vc->SetInputOverride(throttle);
+  vc->PushInput(platform::InputSource::Scenario, throttle);
   float before = 0.0f;
   for (int i = 0; i < 1000 && !walker->isRagdoll; ++i) {
     before = vc->speed();

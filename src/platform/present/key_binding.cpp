@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/present/key_binding_table.h"
 #include "platform/present/ui/ui_selectable.h"
 
 namespace platform {
 
 bool KeyBinding::Pressed() const {
+  if (!action.empty()) return KeyBindingTable::PressedThisFrame(action);
   return std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return Input::GetKeyDown(k); });
 }
 

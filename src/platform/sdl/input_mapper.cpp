@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/present/key_binding_table.h"
 #include "platform/present/ui/ui_event_system.h"
 #include "platform/present/ui/ui_graphic.h"
 #include "platform/present/ui/ui_input_field.h"
@@ -128,25 +129,34 @@ std::optional<KeyCode> InputMapper::KeyFor(SDL_Keycode key) {
   }
 }
 
-std::optional<KeyCode> InputMapper::KeyForButton(SDL_GameControllerButton button) {
+std::optional<std::string_view> InputMapper::ActionForButton(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_START:
-      return KeyCode::Escape;
+      return actions::kPause;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return KeyCode::Q;
+      return actions::kLeftIndicator;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return KeyCode::E;
+      return actions::kRightIndicator;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return KeyCode::X;
+      return actions::kHazards;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return KeyCode::L;
+      return actions::kHeadLights;
     case SDL_CONTROLLER_BUTTON_X:
-      return KeyCode::H;
+      return actions::kHorn;
     case SDL_CONTROLLER_BUTTON_Y:
-      return KeyCode::C;
+      return actions::kCamera;
     default:
       return std::nullopt;
   }
+}
+
+std::optional<KeyCode> InputMapper::KeyForButton(SDL_GameControllerButton button) {
+  // The button works its action by pressing the action's first key, so it follows a rebind.
+  auto action = ActionForButton(button);
+  if (!action) return std::nullopt;
+  const auto& keys = KeyBindingTable::KeysFor(*action);
+  if (keys.empty()) return std::nullopt;
+  return keys.front();
 }
 
 Vec3 InputMapper::TiltFromSensor(const float values[3], SDL_DisplayOrientation orientation) {
@@ -234,7 +244,18 @@ void InputMapper::Scroll(Vec2 amount) {
 
 void InputMapper::GamepadButton(SDL_GameControllerButton button, bool down) {
   if (auto b = PadButton(button)) Gamepad::state.buttons[*b] = down;
-  if (auto key = KeyForButton(button)) Key(*key, down);
+  if (down) {
+    if (auto key = KeyForButton(button)) {
+      padKeys_[button] = *key;
+      Key(*key, true);
+    }
+    return;
+  }
+  // The key it pressed, even if the action was rebound meanwhile.
+  auto it = padKeys_.find(button);
+  if (it == padKeys_.end()) return;
+  Key(it->second, false);
+  padKeys_.erase(it);
 }
 
 bool InputMapper::Handle(const SDL_Event& e) {
@@ -395,6 +416,7 @@ void InputMapper::FrameStart(float seconds) {
 
 void InputMapper::ReleaseAll() {
   for (KeyCode key : std::set<KeyCode>(held_)) Key(key, false);
+  padKeys_.clear();
   if (uiPointer_) {
     uiPointer_.reset();
     UiEventSystem::Get().PointerUp(Vec2{-1.0f, -1.0f});

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "platform/core/input.h"
 #include "platform/core/math.h"
@@ -44,7 +45,10 @@ class InputMapper {
 
   /// The game's key for an SDL key; empty for keys the game does not use.
   static std::optional<KeyCode> KeyFor(SDL_Keycode key);
-  /// The HUD key a gamepad button presses (pause, indicators, hazards, lights, horn, camera).
+  /// The action of the KeyBindingTable a gamepad button works (pause, indicators, hazards,
+  /// lights, horn, camera).
+  static std::optional<std::string_view> ActionForButton(SDL_GameControllerButton button);
+  /// The key a gamepad button presses: its action's first key as bound now.
   static std::optional<KeyCode> KeyForButton(SDL_GameControllerButton button);
   /// An accelerometer reading (m/s², device axes) as gravity in g along the screen's axes for
   /// a display turned to `orientation`.
@@ -67,6 +71,7 @@ class InputMapper {
   std::optional<std::int64_t> uiPointer_;
   std::optional<std::int64_t> primaryFinger_;
   std::set<KeyCode> held_;
+  std::map<SDL_GameControllerButton, KeyCode> padKeys_;
   bool mouseSeen_ = false;
   bool textInput_ = false;
   bool devicesOpen_ = false;

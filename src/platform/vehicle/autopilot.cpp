@@ -80,7 +80,7 @@ void Autopilot::Drive(Transform& target, float timeoutSeconds, Collider* volume)
 void Autopilot::Stop() {
   if (!active_) return;
   active_ = false;
-  if (VehicleController* v = vehicle_.get()) v->ReleaseInputOverride();
+  if (VehicleController* v = vehicle_.get()) v->ReleaseInput(InputSource::Autopilot);
 }
 
 void Autopilot::OnDisable() { Stop(); }
@@ -175,7 +175,7 @@ void Autopilot::FixedUpdate() {
   VehicleInput in;
   if (arrived) {
     in.handbrake = true;
-    v->SetInputOverride(in);
+    v->PushInput(InputSource::Autopilot, in);
     return;
   }
   Transform& self = transform();
@@ -185,14 +185,14 @@ void Autopilot::FixedUpdate() {
   if (InsideTarget(pos) && std::abs(speed) < kStopped) {
     arrived = true;
     in.handbrake = true;
-    v->SetInputOverride(in);
+    v->PushInput(InputSource::Autopilot, in);
     onArrived.Invoke();
     return;
   }
   if (elapsed > timeout_) {
     failed = true;
     in.handbrake = true;
-    v->SetInputOverride(in);
+    v->PushInput(InputSource::Autopilot, in);
     Stop();
     Log::Warning("Autopilot of \"" + gameObject().name + "\" did not reach its target in time");
     onFailed.Invoke();
@@ -220,7 +220,7 @@ void Autopilot::FixedUpdate() {
   } else if (err < -0.3f) {
     in.brake = std::clamp(-err * 0.4f, 0.0f, 1.0f);
   }
-  v->SetInputOverride(in);
+  v->PushInput(InputSource::Autopilot, in);
 }
 
 }  // namespace platform

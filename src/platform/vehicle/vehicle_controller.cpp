@@ -72,6 +72,9 @@ void VehicleController::Awake() {
   rb->sleepThreshold = 0.0f;  // a parked vehicle must still answer its pedals
   rb->SetCenterOfMass(centerOfMass);
   body_ = rb;
+  // The player's devices reach the vehicle through its PlayerInput, which drives only
+  // while this is the player's vehicle.
+  if (!GetComponent<PlayerInput>()) gameObject().AddComponent<PlayerInput>();
   wheels_.assign(wheelSetups.size(), Wheel{});
 }
 
@@ -127,8 +130,24 @@ Vec3 VehicleController::rearAxle() const {
   return transform().TransformPoint(local);
 }
 
-void VehicleController::SetInputOverride(const VehicleInput& in) { override_ = in; }
-void VehicleController::ReleaseInputOverride() { override_.reset(); }
+void VehicleController::PushInput(InputSource source, const VehicleInput& in) {
+  pushed_[static_cast<std::size_t>(source)] = in;
+}
+
+void VehicleController::ReleaseInput(InputSource source) {
+  pushed_[static_cast<std::size_t>(source)].reset();
+}
+
+bool VehicleController::engaged(InputSource source) const {
+  return pushed_[static_cast<std::size_t>(source)].has_value();
+}
+
+std::optional<InputSource> VehicleController::driver() const {
+  for (std::size_t i = pushed_.size(); i-- > 0;) {
+    if (pushed_[i]) return static_cast<InputSource>(i);
+  }
+  return std::nullopt;
+}
 
 void VehicleController::SetHeld(bool hold) {
   if (Rigidbody* rb = body_.get()) rb->isKinematic = hold;
@@ -186,13 +205,9 @@ bool VehicleController::EnsureVehicle() {
 }
 
 VehicleInput VehicleController::ResolveInput() const {
-  VehicleInput in;
-  if (override_) {
-    in = *override_;
-  } else if (isPlayerVehicle && VehicleRegistry::activePlayerVehicle.get() == this) {
-    in = ReadPlayerInput();
-  }
   if (!canControl) return {};
+  std::optional<InputSource> who = driver();
+  VehicleInput in = who ? *pushed_[static_cast<std::size_t>(*who)] : VehicleInput{};
   in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
   in.brake = std::clamp(in.brake, 0.0f, 1.0f);
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
@@ -311,11 +326,10 @@ void VehicleController::ReadWheels() {
 
 void VehicleController::PoseSteeringWheel() {
   Transform* wheel = steeringWheel.get();
-  if (wheel != posedWheel_) {
+  if (wheel != posedWheel_.get()) {
     // The model that is no longer shown goes back to straight ahead.
-    if (Transform* old = posedWheelRef_.get()) old->localRotation = wheelRest_;
+    if (Transform* old = posedWheel_.get()) old->localRotation = wheelRest_;
     posedWheel_ = wheel;
-    posedWheelRef_ = wheel;
     if (wheel) wheelRest_ = wheel->localRotation;
   }
   if (wheel)

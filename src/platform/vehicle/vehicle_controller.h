@@ -11,6 +11,7 @@
 // Held: while the Rigidbody is kinematic (SetHeld or isKinematic) the wheels
 // apply no forces and only the game moves the vehicle; releasing it starts it
 // from rest where it stands.
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,8 +92,8 @@ class VehicleController : public Behaviour {
   bool engineRunning = true;
   /// False: every input is ignored (as with no input).
   bool canControl = true;
-  /// Becomes the registry's player vehicle when enabled and reads the player's
-  /// devices while it is; a showroom bus sets this false.
+  /// Becomes the registry's player vehicle when enabled, and carries a PlayerInput
+  /// that drives it from the player's devices while it is; a showroom bus sets this false.
   bool isPlayerVehicle = true;
   /// The steering-wheel model that turns with the input; may be swapped at any time.
   Ref<Transform> steeringWheel;
@@ -117,10 +118,14 @@ class VehicleController : public Behaviour {
   /// Where the rear axle meets the ground, world space.
   Vec3 rearAxle() const;
 
-  /// Scenario and autopilot: drive with `in` instead of the player's devices.
-  void SetInputOverride(const VehicleInput& in);
-  void ReleaseInputOverride();
-  bool inputOverridden() const { return override_.has_value(); }
+  /// `source` wants the vehicle driven with `in` until it pushes again or releases; the
+  /// strongest engaged source drives (InputSource says who wins).
+  void PushInput(InputSource source, const VehicleInput& in);
+  /// `source` lets go; the next engaged source drives from the next step.
+  void ReleaseInput(InputSource source);
+  [[nodiscard]] bool engaged(InputSource source) const;
+  /// The source that drives now; empty when none is engaged (the vehicle coasts).
+  [[nodiscard]] std::optional<InputSource> driver() const;
 
   /// Holds the vehicle (kinematic body) or lets it go.
   void SetHeld(bool held);
@@ -150,7 +155,7 @@ class VehicleController : public Behaviour {
   btRigidBody* chassis_ = nullptr;
   Vec3 chassisCom_{0.0f};
   std::vector<Wheel> wheels_;
-  std::optional<VehicleInput> override_;
+  std::array<std::optional<VehicleInput>, static_cast<std::size_t>(InputSource::kCount)> pushed_;
   VehicleInput applied_;
   bool reversing_ = false;
   float standstillBrake_ = 0.0f;
@@ -158,8 +163,7 @@ class VehicleController : public Behaviour {
   float steerFraction_ = 0.0f;
   bool wasHeld_ = false;
   int listener_ = 0;
-  Transform* posedWheel_ = nullptr;
-  Ref<Transform> posedWheelRef_;
+  Ref<Transform> posedWheel_;
   Quat wheelRest_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

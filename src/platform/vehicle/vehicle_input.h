@@ -1,7 +1,8 @@
 #pragma once
-// Driving input is data: one VehicleInput a step, filled by exactly one source
-// (a scenario or the autopilot when they override it, otherwise the player's
-// devices). Nothing else steers a vehicle.
+// Driving input is data: each source that drives a vehicle (the player's
+// devices, the autopilot, a scenario) pushes its VehicleInput into the
+// vehicle, and the vehicle drives with the one source that has the say (see
+// InputSource). Nothing else steers a vehicle.
 #include <array>
 
 namespace platform {
@@ -13,6 +14,12 @@ struct VehicleInput {
   bool handbrake = false;
   bool operator==(const VehicleInput&) const = default;
 };
+
+/// Who pushes a vehicle's input, weakest first. While a stronger source is engaged the
+/// weaker ones are heard but ignored; once it releases, the next engaged one drives at once.
+/// A scenario's `drive` overrules everything (the tester has the last word), the autopilot
+/// overrules the player, and the player drives whenever nobody else does.
+enum class InputSource { Player, Autopilot, Scenario, kCount };
 
 /// The state of a gamepad as the windowed back end reports it.
 struct GamepadState {

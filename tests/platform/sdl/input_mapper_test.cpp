@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/present/key_binding.h"
+#include "platform/present/key_binding_table.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"
@@ -294,7 +295,24 @@ TEST_F(InputMapperTest, AGamepadDrivesAndPressesHudKeys) {
   Deliver(button);
   Step();
   EXPECT_TRUE(platform::Gamepad::state.buttons[platform::GamepadState::LeftShoulder]);
-  EXPECT_TRUE(platform::Input::GetKeyDown(KeyCode::Q)) << "the left shoulder is the left indicator";
+  EXPECT_TRUE(platform::KeyBindingTable::PressedThisFrame(platform::actions::kLeftIndicator))
+      << "the left shoulder is the left indicator";
+
+  // The button follows a rebind of its action, and lets go of the key it pressed.
+  button.type = SDL_CONTROLLERBUTTONUP;
+  Deliver(button);
+  Step();
+  ASSERT_TRUE(platform::KeyBindingTable::Rebind(platform::actions::kLeftIndicator, {KeyCode::J}));
+  button.type = SDL_CONTROLLERBUTTONDOWN;
+  Deliver(button);
+  ASSERT_TRUE(platform::KeyBindingTable::Rebind(platform::actions::kLeftIndicator, {KeyCode::K}));
+  Step();
+  EXPECT_TRUE(platform::Input::GetKeyDown(KeyCode::J));
+  button.type = SDL_CONTROLLERBUTTONUP;
+  Deliver(button);
+  Step();
+  EXPECT_FALSE(platform::Input::GetKey(KeyCode::J)) << "no key stays held";
+  platform::KeyBindingTable::Reset();
 }
 
 }  // namespace

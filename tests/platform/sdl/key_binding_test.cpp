@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/present/key_binding_table.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_toggle.h"
 #include "support/engine_fixture.h"
@@ -42,6 +43,25 @@ TEST_F(KeyBindingTest, AKeyPressesItsOwnControlOncePerPress) {
   platform::Input::QueuePress(KeyCode::L);
   StepFrames(2);
   EXPECT_EQ(lights, 2) << "a hidden button's key is dead";
+}
+
+TEST_F(KeyBindingTest, AnActionsBindingFollowsTheSettingsRebind) {
+  int honks = 0;
+  platform::GameObject* go = Create("Horn");
+  go->AddComponent<platform::Button>()->onClick.AddListener([&] { ++honks; });
+  go->AddComponent<platform::KeyBinding>(std::string(platform::actions::kHorn));
+  platform::Input::QueuePress(KeyCode::H);
+  StepFrames(2);
+  EXPECT_EQ(honks, 1);
+
+  ASSERT_TRUE(platform::KeyBindingTable::Rebind(platform::actions::kHorn, {KeyCode::J}));
+  platform::Input::QueuePress(KeyCode::H);
+  StepFrames(2);
+  EXPECT_EQ(honks, 1) << "the old key is free";
+  platform::Input::QueuePress(KeyCode::J);
+  StepFrames(2);
+  EXPECT_EQ(honks, 2);
+  platform::KeyBindingTable::Reset();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(AutopilotTest, DrivesTheRoadGridToTheTargetAndStopsThere) {
   StepFor(2.0);
   EXPECT_LT(bus->speed(), 0.5f);  // held with the handbrake, no reverse
   pilot->Stop();
-  EXPECT_FALSE(bus->inputOverridden());
+  EXPECT_FALSE(bus->engaged(platform::InputSource::Autopilot));
 }
 
 TEST_F(AutopilotTest, WithoutRoadsItHeadsStraightForTheTargetVolume) {
@@ -82,7 +82,7 @@ TEST_F(AutopilotTest, GivesUpAfterTheTimeout) {
   EXPECT_TRUE(pilot->failed);
   EXPECT_FALSE(pilot->arrived);
   EXPECT_EQ(failures, 1);
-  EXPECT_FALSE(bus->inputOverridden());
+  EXPECT_FALSE(bus->engaged(platform::InputSource::Autopilot));
 }
 
 }  // namespace

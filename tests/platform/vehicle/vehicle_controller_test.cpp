@@ -153,7 +153,7 @@ TEST_F(VehicleControllerTest, HeldBusIgnoresPushesAndReleasesWithoutAJump) {
   // The game glides it while held, then lets go.
   bus->transform().SetPosition(held + Vec3(0.0f, 0.0f, 20.0f));
   StepFrames(1);
-  bus->ReleaseInputOverride();
+  bus->ReleaseInput(platform::InputSource::Scenario);
   bus->SetHeld(false);
   float peak = 0.0f;
   for (int i = 0; i < 50; ++i) {
@@ -167,25 +167,42 @@ TEST_F(VehicleControllerTest, HeldBusIgnoresPushesAndReleasesWithoutAJump) {
   EXPECT_GT(bus->speed(), 5.0f);
 }
 
-TEST_F(VehicleControllerTest, OverrideBeatsTheKeyboardAndArrowsDoNotSteer) {
+TEST_F(VehicleControllerTest, ScenarioThenAutopilotThenPlayerDriveAndReleaseCleanly) {
   VehicleController* bus = MakeBus();
   EXPECT_EQ(VehicleRegistry::activePlayerVehicle.get(), bus);
   Input::QueueKey(KeyCode::W, true);
-  Input::QueueKey(KeyCode::LeftArrow, true);
+  Input::QueueKey(KeyCode::LeftArrow, true);  // the indicator, not steering
   StepFor(2.0);
+  EXPECT_EQ(bus->driver(), InputSource::Player);
   EXPECT_GT(bus->input().throttle, 0.9f);
   EXPECT_EQ(bus->input().steer, 0.0f);
   EXPECT_GT(bus->speed(), 3.0f);
 
-  bus->SetInputOverride(Brake());
-  StepFrames(5);
-  EXPECT_EQ(bus->input().throttle, 0.0f);
-  EXPECT_EQ(bus->input().brake, 1.0f);
-  bus->ReleaseInputOverride();
-  Input::QueueKey(KeyCode::D, true);
-  StepFrames(5);
-  EXPECT_EQ(bus->input().steer, 1.0f);
+  // The autopilot takes over from the player; a scenario's drive overrules both.
+  bus->PushInput(InputSource::Autopilot, Brake());
+  StepFrames(2);
+  EXPECT_EQ(bus->driver(), InputSource::Autopilot);
+  EXPECT_EQ(bus->input(), Brake());
+  bus->PushInput(InputSource::Scenario, Throttle(0.3f, -0.5f));
+  StepFrames(2);
+  EXPECT_EQ(bus->driver(), InputSource::Scenario);
+  EXPECT_EQ(bus->input(), Throttle(0.3f, -0.5f));
+
+  // Letting go hands back one level at a time, with nothing of the stronger source left.
+  bus->ReleaseInput(InputSource::Scenario);
+  StepFrames(2);
+  EXPECT_EQ(bus->input(), Brake());
+  bus->ReleaseInput(InputSource::Autopilot);
+  StepFrames(2);
+  EXPECT_EQ(bus->driver(), InputSource::Player);
   EXPECT_GT(bus->input().throttle, 0.9f);
+  EXPECT_EQ(bus->input().brake, 0.0f);
+
+  // A vehicle that is not the player's hears nothing from the keys.
+  bus->isPlayerVehicle = false;
+  StepFrames(2);
+  EXPECT_FALSE(bus->driver().has_value());
+  EXPECT_EQ(bus->input(), VehicleInput{});
 }
 
 TEST_F(VehicleControllerTest, SteeringWheelModelTurnsWithTheInputAndCanBeSwapped) {

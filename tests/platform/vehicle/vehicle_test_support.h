@@ -31,7 +31,7 @@ class GroundTest : public testing_support::EngineTest {
   /// Drives with `in` until `done` or `limit` seconds; returns the seconds taken.
   double DriveUntil(platform::VehicleController& bus, const platform::VehicleInput& in,
                     const std::function<bool()>& done, double limit) {
-    bus.SetInputOverride(in);
+    bus.PushInput(platform::InputSource::Scenario, in);
     double t = 0.0;
     while (t < limit && !done()) {
       Step();
