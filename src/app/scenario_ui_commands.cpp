@@ -162,10 +162,13 @@ void Key(ScenarioContext& ctx, const std::string& how) {
   auto key = platform::Input::KeyFromName(ctx.args()[0]);
   if (!key) return ctx.Fail("no key is called " + Quote(ctx.args()[0]));
   if (how == "press") {
+    // The whole press: the frame it goes down and the frame it comes up, so the
+    // next command starts with the key released and a second press is a new one.
     platform::Input::QueuePress(*key);
-  } else {
-    platform::Input::QueueKey(*key, how == "down");
+    ctx.StepFrames(2);
+    return;
   }
+  platform::Input::QueueKey(*key, how == "down");
   ctx.StepFrames(1);
 }
 

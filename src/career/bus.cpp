@@ -45,7 +45,18 @@ void Bus::OnTriggerEnter(platform::Collider& other) {
   }
 }
 
+namespace {
+
+/// A cleared or failed level is final: no stop may start or end after it.
+bool LevelIsOver() {
+  GameController* gc = GameController::instance.get();
+  return gc && gc->isLevelOver();
+}
+
+}  // namespace
+
 void Bus::EnterStop(platform::GameObject& volume, StopKind kind) {
+  if (LevelIsOver()) return;
   atStop_ = true;
   // Every member waits to be counted from the moment the stop begins: a quick
   // walker must not find the others still marked as arrived from the last stop.
@@ -125,6 +136,8 @@ void Bus::CheckPassengersReachedSeat() {
   }
   atStop_ = false;
   SetGateOpen(false);
+  // The clock ran out during the stop: the failure panel stays, and the bus stays held behind it.
+  if (LevelIsOver()) return;
   SetBodyKinematic(false);
   if (passengerCam) passengerCam->SetActive(false);
   GameController* gc = GameController::instance.get();
@@ -132,7 +145,7 @@ void Bus::CheckPassengersReachedSeat() {
   if (StopPlayer* stopper = StopPlayer::instance.get()) stopper->NonKinematic();
   Invoke(kAfterStopCall, kAfterStopDelay, [] {
     LevelController* director = LevelController::Instance.get();
-    if (!director) return;
+    if (!director || LevelIsOver()) return;
     director->ShowCoins();
     director->LevelSpecificDataForPassengers();
   });

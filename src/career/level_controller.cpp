@@ -331,6 +331,8 @@ void LevelController::SetPickingUp() {
 
 void LevelController::LevelSpecificDataForPassengers() {
   if (!_activeMission) return;
+  // Once the level is cleared or failed no further stop is armed.
+  if (GameController::instance && GameController::instance->isLevelOver()) return;
   const PassengerLevelData& mission = *_activeMission;
   const bool picksDone = Pickupnum > mission.numOfPicks - 1;
   const bool dropsDone = afterDropPlacement > mission.numOfDrops - 1;
@@ -369,6 +371,8 @@ void LevelController::LevelSpecificDataForPassengers() {
 
 void LevelController::Finish(const char* message) {
   if (GameController* controller = GameController::instance.get()) {
+    // A level the clock has already ended gets no confetti.
+    if (controller->isLevelOver()) return;
     Show(controller->coinsSpread, false);
     Show(controller->confetti, true);
     controller->callLevelClear();
@@ -380,7 +384,8 @@ void LevelController::ShowCoins() { StartRoutine(CoinBurst()); }
 
 platform::Routine LevelController::CoinBurst() {
   co_await platform::Wait{kCoinsDelay};
-  if (GameController::instance) Show(GameController::instance->coinsSpread, true);
+  if (GameController::instance && !GameController::instance->isLevelOver())
+    Show(GameController::instance->coinsSpread, true);
   co_await platform::Wait{kCoinsSeconds};
   if (GameController::instance) Show(GameController::instance->coinsSpread, false);
 }

@@ -10,9 +10,9 @@ void PassengerMsgsController::Awake() { instance = this; }
 // The panel starts hidden.
 void PassengerMsgsController::Start() { hidePassengerMsg(); }
 
-// A developer's shortcut on desktop keyboards, kept for trying the panel out.
+// A developer's shortcut for trying the panel out, off in the game a player plays.
 void PassengerMsgsController::Update() {
-  if (platform::Input::GetKeyDown(platform::KeyCode::L)) showDriverMsg(kTestMessage);
+  if (developerTest && platform::Input::GetKeyDown(kTestMessageKey)) showDriverMsg(kTestMessage);
 }
 
 void PassengerMsgsController::showDriverMsg(const std::string& Msg) {

@@ -20,6 +20,8 @@ class PassengerMsgsController : public platform::Behaviour {
   static constexpr float kHideDelay = 6.0f;
   static constexpr const char* kTestMessage =
       "I am blah balh blah....I am blah balh blah....I am blah balh blah....";
+  /// The developer's key for trying the panel out; the head lights keep L to themselves.
+  static constexpr platform::KeyCode kTestMessageKey = platform::KeyCode::F9;
 
   static inline platform::Ref<PassengerMsgsController> instance;
 
@@ -38,6 +40,8 @@ class PassengerMsgsController : public platform::Behaviour {
   platform::Ref<platform::Text> psngrFeedBacksMsgsText;
   /// The avatar put on every chat-log entry.
   std::string selectedDriverSprite;
+  /// The developer's level-test switch: only then does kTestMessageKey post the test message.
+  bool developerTest = false;
 
   void Awake() override;
   void Start() override;

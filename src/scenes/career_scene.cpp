@@ -20,6 +20,7 @@
 #include "platform/present/camera_blender.h"
 #include "platform/present/feedback_player.h"
 #include "platform/present/key_binding.h"
+#include "platform/present/key_binding_table.h"
 #include "platform/present/minimap/minimap_renderer.h"
 #include "platform/present/minimap/minimap_route.h"
 #include "platform/present/particle_system.h"
@@ -192,21 +193,25 @@ void BuildWeather(Transform* camera, const CareerHud& hud) {
 // The keyboard shortcuts of the HUD (docs/controls.md): a key clicks its button
 // while the button is shown and can be pressed.
 void BindHudKeys(GameObject* canvas) {
-  using platform::KeyCode;
-  const std::pair<const char*, std::vector<KeyCode>> bindings[] = {
-      {"GamePlayPanel/LeftIndicator", {KeyCode::LeftArrow, KeyCode::Q}},
-      {"GamePlayPanel/RightIndicator", {KeyCode::RightArrow, KeyCode::E}},
-      {"GamePlayPanel/DoubleIndicator", {KeyCode::X}},
-      {"GamePlayPanel/FrontLights", {KeyCode::L}},
-      {"GamePlayPanel/Horn", {KeyCode::H}},
-      {"GamePlayPanel/Camera", {KeyCode::C}},
-      {"GamePlayPanel/Pause", {KeyCode::Escape, KeyCode::P}},
-      {"GamePlayPanel/RearViewButton", {KeyCode::R}},
-      {"InstructionPanel/Skip", {KeyCode::Return}},
+  namespace actions = platform::actions;
+  // Each button takes its action's keys from the key table, so a rebind reaches it too.
+  const std::pair<const char*, const char*> bindings[] = {
+      {"GamePlayPanel/LeftIndicator", actions::kLeftIndicator},
+      {"GamePlayPanel/RightIndicator", actions::kRightIndicator},
+      {"GamePlayPanel/DoubleIndicator", actions::kHazards},
+      {"GamePlayPanel/FrontLights", actions::kHeadLights},
+      {"GamePlayPanel/Horn", actions::kHorn},
+      {"GamePlayPanel/Camera", actions::kCamera},
+      {"GamePlayPanel/Pause", actions::kPause},
+      {"GamePlayPanel/RearViewButton", actions::kRearView},
+      {"InstructionPanel/Skip", actions::kSkip},
+      // After Pause, so the key that closes the panel is not taken up again by Pause.
+      {"PausePanel/Resume", actions::kPause},
+      {"LevelClearPanel/Next", actions::kSkip},
   };
-  for (const auto& [path, keys] : bindings) {
+  for (const auto& [path, action] : bindings) {
     if (Transform* button = canvas->transform().Find(path)) {
-      button->gameObject().AddComponent<platform::KeyBinding>(keys);
+      button->gameObject().AddComponent<platform::KeyBinding>(std::string(action));
     } else {
       platform::Log::Warning(std::string("No HUD button at Canvas/") + path + " for its keys");
     }
@@ -248,6 +253,7 @@ void BuildCareerScene(platform::Scene&) {
     dialogue->HitSounds.push_back(platform::SoundBank::Get(i % 2 ? "passenger_chatter" : "crash"));
   }
   auto* messages = root->AddComponent<PassengerMsgsController>();
+  messages->developerTest = director->Test;
   root->AddComponent<StopPlayer>();
 
   CareerHud hud = BuildCareerHud(*gc, *director, *messages, camera);

@@ -372,4 +372,36 @@ TEST_F(BusTest, TheSeatedFiguresShowOneSecondAfterTheBusStarts) {
   EXPECT_TRUE(seated->activeSelf());
 }
 
+// The clock runs out while the cast is still walking: the failure panel is final. The last
+// report closes the door but neither brings the HUD back, frees the bus, arms the next stop
+// nor plays the coins or the confetti of a clear, whether or not the stop was the last one.
+class BusFailedDuringStopTest : public BusTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BusFailedDuringStopTest, TheFailurePanelStaysFinal) {
+  const bool lastStop = GetParam();
+  if (lastStop) game::LevelController::afterDropPlacement = 1;
+  bus->OnTriggerEnter(*Volume("BoardingStop"));
+  StepFor(1.0);
+  gameController->LevelFail();
+  ASSERT_TRUE(gameController->isLevelOver());
+
+  ASSERT_TRUE(StepUntil([&] { return !bus->atStop(); }, 10.0));
+  StepFor(1.5);  // past the director's half second and the coin burst's start
+  EXPECT_FALSE(doorOpen());
+  EXPECT_FALSE(hud->activeSelf());
+  EXPECT_TRUE(held());
+  EXPECT_FALSE(vehicle->canControl);
+  EXPECT_EQ(game::LevelController::afterDropPlacement, lastStop ? 1 : 0);
+  EXPECT_FALSE(gameController->coinsSpread->activeSelf());
+  EXPECT_FALSE(gameController->confetti->activeSelf());
+  EXPECT_FALSE(gameController->isClearPending());
+  EXPECT_EQ(gameController->currentState, game::GameController::GameState::levelfail);
+
+  // A stop volume met after the end starts nothing.
+  bus->OnTriggerEnter(*Volume("UnboardingStop"));
+  EXPECT_FALSE(bus->atStop());
+}
+
+INSTANTIATE_TEST_SUITE_P(StopKinds, BusFailedDuringStopTest, testing::Bool());
+
 }  // namespace

@@ -74,8 +74,19 @@ TEST_F(PassengerMsgsControllerTest, TimelineMessagesFollowSkipCutScene) {
   EXPECT_TRUE(chat.shown());
 }
 
-TEST_F(PassengerMsgsControllerTest, TheLKeyShowsTheTestMessage) {
+// The test line is a developer's: a player's L (the head lights) never posts it.
+TEST_F(PassengerMsgsControllerTest, OnlyTheDeveloperSwitchLetsTheTestKeyPostItsLine) {
+  for (platform::KeyCode key : {platform::KeyCode::L, platform::KeyCode::F9}) {
+    platform::Input::QueuePress(key);
+    StepFrames(3);
+  }
+  EXPECT_EQ(chat.entries(), 0);
+
+  chat.controller->developerTest = true;
   platform::Input::QueuePress(platform::KeyCode::L);
+  StepFrames(3);
+  EXPECT_EQ(chat.entries(), 0) << "L stays the head lights' key";
+  platform::Input::QueuePress(platform::KeyCode::F9);
   StepFrames(3);
   ASSERT_EQ(chat.entries(), 1);
   EXPECT_EQ(chat.feedback->text,

@@ -4,8 +4,9 @@
 // so the scene decides which key works which button (L the head lights, H the
 // horn, Escape the pause button). Keys come from the game's KeyBindingTable
 // when the binding names an action, so a rebind in the settings takes effect
-// at once; a binding may also list its own keys. Works the same headless, from
-// scenario keys.
+// at once; a binding may also list its own keys. A key reaches only what the
+// player could press: the control must be shown, interactable and not covered
+// by a panel that takes the pointer. Works the same headless, from scenario keys.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/core/input.h"
 
 namespace platform {
+
+class Selectable;
 
 class KeyBinding : public Behaviour {
  public:
@@ -27,8 +30,14 @@ class KeyBinding : public Behaviour {
 
   /// True when one of the keys went down this frame.
   [[nodiscard]] bool Pressed() const;
-  /// Clicks the control once per press while it is interactable.
+  /// True when a press on the centre of `control` would reach it.
+  static bool Reachable(const Selectable& control);
+  void OnEnable() override;
+  /// Clicks the control once per press while the player could reach it.
   void Update() override;
+
+ private:
+  int shownInFrame_ = -1;
 };
 
 }  // namespace platform
