@@ -79,6 +79,10 @@ int StartSession(const Options& options, std::ostream& err) {
     // A broken data file stops start-up with its own message: the file, the entry, the rule.
     err << "kerbside: " << e.what() << "\n";
     return 1;
+  } catch (const std::exception& e) {
+    // A reader that missed a rule still stops start-up cleanly, never with an abort.
+    err << "kerbside: a data file can't be used: " << e.what() << "\n";
+    return 1;
   }
   if (!options.scene.empty() && platform::SceneCatalog::IndexOf(options.scene) < 0) {
     err << "kerbside: --scene " << options.scene << " is not a scene of the game; the scenes are "

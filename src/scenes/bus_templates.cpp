@@ -66,14 +66,7 @@ float Number(const nlohmann::json& e, const char* key, const std::string& file,
              const std::string& entry, float lo, float hi) {
   if (!e.contains(key) || !e[key].is_number())
     BrokenData(file, entry, std::string(key) + " must be a number");
-  auto v = e[key].get<float>();
-  if (v < lo || v > hi) {
-    char range[64];
-    std::snprintf(range, sizeof range, " must be between %g and %g", static_cast<double>(lo),
-                  static_cast<double>(hi));
-    BrokenData(file, entry, key + std::string(range));
-  }
-  return v;
+  return static_cast<float>(CheckedNumber(e[key], key, lo, hi, {file, entry}));
 }
 
 std::string Text(const nlohmann::json& e, const char* key, const std::string& file,
@@ -102,7 +95,8 @@ BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& f
   BusSpec bus;
   bus.name = Text(e, "name", file, entry);
   entry += " \"" + bus.name + "\"";
-  bus.price = static_cast<int>(Number(e, "price", file, entry, 0, 1e7f));
+  if (!e.contains("price")) BrokenData(file, entry, "price must be a number");
+  bus.price = static_cast<int>(CheckedWhole(e["price"], "price", 0, 10000000, {file, entry}));
   bus.length = Number(e, "length", file, entry, 7.0f, 14.0f);
   bus.width = Number(e, "width", file, entry, 2.0f, 2.6f);
   bus.height = Number(e, "height", file, entry, 2.6f, 3.6f);
@@ -116,7 +110,9 @@ BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& f
   bus.roof = Colour(e, "roof", file, entry);
   bus.plate = Text(e, "plate", file, entry);
   bus.destination = e.contains("destination") ? Text(e, "destination", file, entry) : bus.name;
-  bus.articulated = e.value("articulated", false);
+  if (e.contains("articulated")) {
+    bus.articulated = CheckedFlag(e["articulated"], "articulated", {file, entry});
+  }
   if (bus.articulated)
     bus.joint = Number(e, "joint", file, entry, bus.rearAxle + 1.2f, bus.frontAxle - 1.2f);
 
@@ -127,7 +123,7 @@ BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& f
   auto clear = [&](float z, float from, float gap) { return std::abs(z - from) >= gap; };
   for (const auto& d : e["doors"]) {
     if (!d.is_number()) BrokenData(file, entry, "doors must be numbers");
-    float z = d.get<float>();
+    auto z = static_cast<float>(CheckedNumber(d, "a door", -end, end, {file, entry}));
     bool inside = std::abs(z) + kDoorHalf <= end - 0.3f;
     bool wheels =
         clear(z, bus.frontAxle, kDoorHalf + kArch) && clear(z, bus.rearAxle, kDoorHalf + kArch);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "scenes/data_files.h"
 
@@ -9,6 +11,10 @@ namespace game::scenes {
 using platform::Vec3;
 
 namespace {
+
+/// Metres between two stops on one side of a street: a bus and its shelter each.
+constexpr float kStopGap = 30.0f;
+constexpr std::int64_t kAnyCell = 1000000;
 
 // The layout has its own little generator so the city never moves when the
 // game's random draws change.
@@ -31,11 +37,14 @@ class LayoutRandom {
 float Number(const nlohmann::json& data, const char* key, const std::string& file, float lo,
              float hi) {
   if (!data.contains(key) || !data[key].is_number()) BrokenData(file, key, "a number is required");
-  float v = data[key].get<float>();
-  if (v < lo || v > hi) {
-    BrokenData(file, key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-  }
-  return v;
+  const std::string entry = key;
+  return static_cast<float>(CheckedNumber(data[key], "", lo, hi, {file, entry}));
+}
+
+int Whole(const nlohmann::json& data, const char* key, const std::string& file, int lo, int hi) {
+  if (!data.contains(key) || !data[key].is_number()) BrokenData(file, key, "a number is required");
+  const std::string entry = key;
+  return static_cast<int>(CheckedWhole(data[key], "", lo, hi, {file, entry}));
 }
 
 void AddStreets(CityLayout& city) {
@@ -71,7 +80,21 @@ CityLayout::Stop MakeStop(const CityLayout& city, const nlohmann::json& entry, s
     if (!entry.contains(key) || !entry[key].is_array() || entry[key].size() != 2) {
       BrokenData(file, label, std::string(key) + " must be [column, row]");
     }
-    int node = city.NodeAt(entry[key][0].get<int>(), entry[key][1].get<int>());
+    std::int64_t at[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const nlohmann::json& v = entry[key][static_cast<std::size_t>(k)];
+      if (!v.is_number_integer()) {
+        BrokenData(file, label, std::string(key) + " must be [column, row], two whole numbers");
+      }
+      // Held wide, so a huge number is off the grid instead of wrapping onto it.
+      at[k] = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{kAnyCell}
+                  ? kAnyCell
+                  : v.get<std::int64_t>();
+    }
+    int node = -1;
+    if (at[0] >= 0 && at[0] < city.columns && at[1] >= 0 && at[1] < city.rows) {
+      node = city.NodeAt(static_cast<int>(at[0]), static_cast<int>(at[1]));
+    }
     if (node < 0) BrokenData(file, label, std::string(key) + " is outside the grid");
     return node;
   };
@@ -82,8 +105,12 @@ CityLayout::Stop MakeStop(const CityLayout& city, const nlohmann::json& entry, s
   if (std::abs(glm::length(b - a) - city.spacing) > 0.01f) {
     BrokenData(file, label, "from and to must be neighbouring intersections");
   }
-  float at = entry.value("at", 0.5f);
-  if (at < 0.25f || at > 0.75f) BrokenData(file, label, "at must be between 0.25 and 0.75");
+  // Clear of the junctions at either end.
+  float at = 0.5f;
+  if (entry.contains("at")) {
+    at = static_cast<float>(CheckedNumber(entry["at"], "at", 0.25, 0.75, {file, label}));
+  }
+  stop.at = at;
   Vec3 dir = glm::normalize(b - a);
   Vec3 right = RightOf(dir);
   Vec3 along = a + (b - a) * at;
@@ -207,8 +234,9 @@ nlohmann::json CityLayout::RoadGraphJson() const {
 
 CityLayout CityLayout::FromJson(const nlohmann::json& data, const std::string& fileName) {
   CityLayout city;
-  city.columns = static_cast<int>(Number(data, "columns", fileName, 2, 12));
-  city.rows = static_cast<int>(Number(data, "rows", fileName, 2, 12));
+  if (!data.is_object()) BrokenData(fileName, "city", "must be an object");
+  city.columns = Whole(data, "columns", fileName, 2, 12);
+  city.rows = Whole(data, "rows", fileName, 2, 12);
   city.spacing = Number(data, "spacing", fileName, 40, 400);
   city.roadWidth = Number(data, "roadWidth", fileName, 6, 20);
   city.laneWidth = Number(data, "laneWidth", fileName, 2.5f, city.roadWidth / 2.0f);
@@ -228,13 +256,30 @@ CityLayout CityLayout::FromJson(const nlohmann::json& data, const std::string& f
   if (!data.contains("stops") || !data["stops"].is_array() || data["stops"].empty()) {
     BrokenData(fileName, "stops", "at least one bus stop is required");
   }
+  std::set<std::string> names;
+  // Stops of one side of one street by where along it they stand: stops on top of
+  // each other would build shelters, standing points and walkers into each other.
+  std::map<std::pair<int, int>, std::vector<float>> alongStreet;
   for (std::size_t i = 0; i < data["stops"].size(); ++i) {
     CityLayout::Stop stop = MakeStop(city, data["stops"][i], i, fileName);
-    if (city.FindStop(stop.name))
-      BrokenData(fileName, "stops \"" + stop.name + "\"", "names must be unique");
+    const std::string label = "stops \"" + stop.name + "\"";
+    if (!names.insert(stop.name).second) BrokenData(fileName, label, "names must be unique");
+    for (float other : alongStreet[{stop.from, stop.to}]) {
+      if (std::abs(other - stop.at) * city.spacing < kStopGap) {
+        BrokenData(fileName, label,
+                   "stands less than " + std::to_string(static_cast<int>(kStopGap)) +
+                       " m from another stop on the same side of its street");
+      }
+    }
+    alongStreet[{stop.from, stop.to}].push_back(stop.at);
     city.stops.push_back(std::move(stop));
   }
-  auto seed = static_cast<std::uint32_t>(data.value("buildingSeed", 1));
+  std::uint32_t seed = 1;
+  if (data.contains("buildingSeed")) {
+    const std::string entry = "buildingSeed";
+    seed = static_cast<std::uint32_t>(
+        CheckedWhole(data["buildingSeed"], "", 0, 0xFFFFFFFFll, {fileName, entry}));
+  }
   AddBuildings(city, seed);
   AddTrees(city, seed);
   AddWalkers(city);

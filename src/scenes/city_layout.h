@@ -41,6 +41,8 @@ struct CityLayout {
     std::string name;
     int from = 0;
     int to = 0;
+    /// How far along its street, 0.25 to 0.75 of the way from `from` to `to`.
+    float at = 0.5f;
     /// Where the bus stands at the kerb, facing the way it drives.
     Pose pose;
     /// Where waiting passengers stand on the pavement, facing the road.

@@ -4,18 +4,28 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "scenes/bus_templates.h"
 #include "scenes/career_scene.h"
 #include "scenes/city_environment.h"
 #include "scenes/control_bindings_data.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/missions.h"
 #include "scenes/testing/render_test_ground.h"
 #include "scenes/testing/ui_test_panel.h"
 #include "scenes/testing/vehicle_test_ground.h"
 
 namespace game::scenes {
 
+void LoadDataFiles() {
+  // Every file is read once here, so a broken one stops start-up instead of a scene later.
+  CityLayout::Default();
+  CareerData::Default();
+  DefaultBusSpecs();
+}
+
 void RegisterGameScenes() {
   LoadControlBindings();
+  LoadDataFiles();
   for (const char* name : kBuildOrder) {
     // Every scene has a root object of its own name, so a scenario can see it is loaded.
     platform::SceneCatalog::Register(

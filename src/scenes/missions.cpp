@@ -29,6 +29,18 @@ std::vector<std::string> StopNames(const json& entry, const char* key, const std
   return names;
 }
 
+/// True when a bus standing at `p` would be in a building (with the half width of a bus around it).
+bool InsideABuilding(const CityLayout& city, const platform::Vec3& p) {
+  constexpr float kBusHalfWidth = 1.3f;
+  for (const auto& b : city.buildings) {
+    if (std::abs(p.x - b.center.x) < b.size.x * 0.5f + kBusHalfWidth &&
+        std::abs(p.z - b.center.z) < b.size.z * 0.5f + kBusHalfWidth) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Pose BusStart(const json& entry, const std::string& file, const std::string& label,
               const CityLayout& city) {
   if (!entry.contains("busStart") || !entry["busStart"].is_object()) {
@@ -47,10 +59,9 @@ Pose BusStart(const json& entry, const std::string& file, const std::string& lab
     if (!start.contains("back") || !start["back"].is_number()) {
       BrokenData(file, label, "busStart.back must be the metres before the stop");
     }
-    float back = start["back"].get<float>();
     // Far enough that the bus starts clear of the stop volume, near enough to stay on its street.
-    if (back < 15.0f || back > 45.0f)
-      BrokenData(file, label, "busStart.back must be 15 to 45 metres");
+    auto back = static_cast<float>(
+        CheckedNumber(start["back"], "busStart.back (metres)", 15.0, 45.0, {file, label}));
     platform::Vec3 forward = stop->pose.rotation * platform::kForward;
     return {stop->pose.position - forward * back, stop->pose.rotation};
   }
@@ -60,15 +71,18 @@ Pose BusStart(const json& entry, const std::string& file, const std::string& lab
     BrokenData(file, label,
                "busStart needs a stop and back, or a position [x, y, z] and a heading");
   }
-  for (const json& v : start["position"]) {
-    if (!v.is_number()) BrokenData(file, label, "busStart.position must hold three numbers");
-  }
-  platform::Vec3 p{start["position"][0].get<float>(), start["position"][1].get<float>(),
-                   start["position"][2].get<float>()};
-  if (std::abs(p.x) > city.halfExtent() || std::abs(p.z) > city.halfExtent()) {
-    BrokenData(file, label, "busStart.position is outside the city");
-  }
-  return {p, platform::Euler(0.0f, start["heading"].get<float>(), 0.0f)};
+  const DataEntry at{file, label};
+  const float reach = city.halfExtent();
+  platform::Vec3 p{
+      static_cast<float>(
+          CheckedNumber(start["position"][0], "busStart.position x", -reach, reach, at)),
+      static_cast<float>(CheckedNumber(start["position"][1], "busStart.position y", -1.0, 5.0, at)),
+      static_cast<float>(
+          CheckedNumber(start["position"][2], "busStart.position z", -reach, reach, at))};
+  auto heading = static_cast<float>(
+      CheckedNumber(start["heading"], "busStart.heading (degrees)", -360.0, 360.0, at));
+  if (InsideABuilding(city, p)) BrokenData(file, label, "busStart.position is inside a building");
+  return {p, platform::Euler(0.0f, heading, 0.0f)};
 }
 
 MissionSpec ReadMission(const json& entry, std::size_t index, const std::string& file,
@@ -76,13 +90,11 @@ MissionSpec ReadMission(const json& entry, std::size_t index, const std::string&
   std::string label = "missions[" + std::to_string(index) + "]";
   if (!entry.is_object()) BrokenData(file, label, "must be an object");
   MissionSpec mission;
-  if (!entry.contains("levelNo") || !entry["levelNo"].is_number_integer()) {
+  if (!entry.contains("levelNo") || !entry["levelNo"].is_number()) {
     BrokenData(file, label, "levelNo is required (a whole number)");
   }
-  mission.levelNo = entry["levelNo"].get<int>();
-  if (mission.levelNo < 0 || mission.levelNo >= CareerData::kLevels) {
-    BrokenData(file, label, "levelNo must be 0 to 9");
-  }
+  mission.levelNo = static_cast<int>(
+      CheckedWhole(entry["levelNo"], "levelNo", 0, CareerData::kLevels - 1, {file, label}));
   label += " (levelNo " + std::to_string(mission.levelNo) + ")";
   if (!entry.contains("instruction") || !entry["instruction"].is_string() ||
       entry["instruction"].get<std::string>().empty()) {
@@ -95,13 +107,12 @@ MissionSpec ReadMission(const json& entry, std::size_t index, const std::string&
   mission.dropAtMultipleStops = entry["dropAtMultipleStops"].get<bool>();
   mission.picks = StopNames(entry, "picks", file, label, city);
   mission.drops = StopNames(entry, "drops", file, label, city);
-  if (!entry.contains("cast") || !entry["cast"].is_number_integer()) {
+  if (!entry.contains("cast") || !entry["cast"].is_number()) {
     BrokenData(file, label, "cast is required (the number of passengers)");
   }
-  mission.castSize = entry["cast"].get<int>();
-  if (mission.castSize < CareerData::kMinCast || mission.castSize > CareerData::kMaxCast) {
-    BrokenData(file, label, "cast must be 3 to 6 passengers");
-  }
+  mission.castSize =
+      static_cast<int>(CheckedWhole(entry["cast"], "cast (passengers)", CareerData::kMinCast,
+                                    CareerData::kMaxCast, {file, label}));
   const bool pickFirst = LevelController::IsPickFirst(mission.levelNo);
   if (pickFirst && mission.picks.empty()) {
     BrokenData(file, label, "a pick-first level needs at least one pickup stop");

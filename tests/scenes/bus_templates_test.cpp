@@ -294,7 +294,20 @@ TEST(BusSpecsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
       {"bad colour", [](nlohmann::json& j) { j["buses"][0]["paint"] = "red"; },
        "paint must be a colour"},
       {"too long", [](nlohmann::json& j) { j["buses"][0]["length"] = 25; },
-       "length must be between"},
+       "length must be a number from 7 to 14"},
+      {"articulated given as text", [](nlohmann::json& j) { j["buses"][0]["articulated"] = "yes"; },
+       "data/buses.json: buses[0] \"Test\": articulated must be true or false"},
+      {"a price that would wrap", [](nlohmann::json& j) { j["buses"][0]["price"] = 4294967296ull; },
+       "price must be a whole number from 0 to 10000000"},
+      {"a fractional price", [](nlohmann::json& j) { j["buses"][0]["price"] = 99.5; },
+       "price must be a whole number"},
+      {"a mass beyond float range", [](nlohmann::json& j) { j["buses"][0]["mass"] = 1e300; },
+       "mass must be a number from 3000 to 20000"},
+      {"a door beyond float range",
+       [](nlohmann::json& j) {
+         j["buses"][0]["doors"] = {1e300, 0.2};
+       },
+       "a door must be a number"},
       {"same name twice", [](nlohmann::json& j) { j["buses"].push_back(j["buses"][0]); },
        "buses \"Test\": names must be unique"},
   };

@@ -156,15 +156,54 @@ TEST(CityLayoutTest, ABrokenCityNamesTheFileTheEntryAndTheRule) {
        },
        "stops[0] \"North\": from and to must be neighbouring intersections"},
       {"stop too near a junction", [](nlohmann::json& j) { j["stops"][1]["at"] = 0.1; },
-       "stops[1] \"South\": at must be between 0.25 and 0.75"},
+       "stops[1] \"South\": at must be a number from 0.25 to 0.75"},
       {"two stops of one name", [](nlohmann::json& j) { j["stops"][1]["name"] = "North"; },
        "stops \"North\": names must be unique"},
       {"no stops", [](nlohmann::json& j) { j["stops"] = nlohmann::json::array(); },
        "stops: at least one bus stop is required"},
       {"kerb too high", [](nlohmann::json& j) { j["kerbHeight"] = 0.9; },
-       "kerbHeight: must be between"},
+       "kerbHeight: must be a number from 0 to 0.4"},
+      {"a coordinate given as text",
+       [](nlohmann::json& j) {
+         j["stops"][0]["from"] = {"0", 0};
+       },
+       "stops[0] \"North\": from must be [column, row], two whole numbers"},
+      {"a column that would wrap onto the grid",
+       [](nlohmann::json& j) {
+         j["stops"][1]["to"] = {4294967298ull, 2};
+       },
+       "stops[1] \"South\": to is outside the grid"},
+      {"a seed given as text", [](nlohmann::json& j) { j["buildingSeed"] = "x"; },
+       "buildingSeed: must be a whole number from 0 to 4294967295"},
+      {"a negative seed", [](nlohmann::json& j) { j["buildingSeed"] = -1; },
+       "buildingSeed: must be a whole number"},
+      {"a fractional grid", [](nlohmann::json& j) { j["columns"] = 2.5; },
+       "columns: must be a whole number from 2 to 12"},
+      {"a grid size that would wrap", [](nlohmann::json& j) { j["rows"] = 4294967299ull; },
+       "rows: must be a whole number from 2 to 12"},
+      {"a spacing beyond float range", [](nlohmann::json& j) { j["spacing"] = 1e300; },
+       "spacing: must be a number from 40 to 400"},
+      {"at given as text", [](nlohmann::json& j) { j["stops"][1]["at"] = "middle"; },
+       "stops[1] \"South\": at must be a number from 0.25 to 0.75"},
+      {"two stops on top of each other",
+       [](nlohmann::json& j) {
+         j["stops"][1] = {{"name", "Twin"}, {"from", {0, 0}}, {"to", {1, 0}}, {"at", 0.6}};
+       },
+       "stops \"Twin\": stands less than 30 m from another stop on the same side"},
+      {"not an object",
+       [](nlohmann::json& j) {
+         j = nlohmann::json::array({1, 2});
+       },
+       "data/city.json: city: must be an object"},
   };
   ASSERT_NO_THROW(CityLayout::FromJson(SmallCity(), "city.json"));
+  // Stops facing each other across a street, or far enough apart on one side, are fine.
+  nlohmann::json twoSides = SmallCity();
+  twoSides["stops"][0]["at"] = 0.25;
+  twoSides["stops"].push_back({{"name", "Across"}, {"from", {1, 0}}, {"to", {0, 0}}});
+  twoSides["stops"].push_back(
+      {{"name", "Further"}, {"from", {0, 0}}, {"to", {1, 0}}, {"at", 0.75}});
+  ASSERT_NO_THROW(CityLayout::FromJson(twoSides, "city.json"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nlohmann::json data = SmallCity();

@@ -58,6 +58,15 @@ TEST(Missions, RoadDistanceFollowsTheStreetsNotTheCrowFlies) {
   EXPECT_LT(road, city.spacing * 1.3f);
 }
 
+TEST(Missions, ABusStartOnTheRoadIsTaken) {
+  json data = game::scenes::LoadDataFile("career.json");
+  const auto* stop = CityLayout::Default().FindStop("Harbour Road");
+  ASSERT_NE(stop, nullptr);
+  data["missions"][0]["busStart"] = {
+      {"position", {stop->pose.position.x, 0, stop->pose.position.z}}, {"heading", 90}};
+  EXPECT_NO_THROW(CareerData::FromJson(data, "career.json", CityLayout::Default()));
+}
+
 TEST(Missions, PickFirstAndDropFirstServeTheirStopsInOrder) {
   game::scenes::MissionSpec m;
   m.picks = {"A", "B"};
@@ -106,13 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingLevelNo", [](json& d) { d["missions"][5].erase("levelNo"); },
                    "missions[5]", "levelNo is required"},
         BrokenCase{"LevelNoOutOfRange", [](json& d) { d["missions"][9]["levelNo"] = 10; },
-                   "missions[9]", "levelNo must be 0 to 9"},
+                   "missions[9]", "levelNo must be a whole number from 0 to 9"},
         BrokenCase{"DuplicateLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 2; },
                    "missions[3] (levelNo 2)", "levelNo is used twice"},
         BrokenCase{"MissingLevel", [](json& d) { d["missions"].erase(7); }, "missions",
                    "levelNo 7 has no mission"},
         BrokenCase{"CastTooSmall", [](json& d) { d["missions"][0]["cast"] = 2; },
-                   "missions[0] (levelNo 0)", "cast must be 3 to 6"},
+                   "missions[0] (levelNo 0)",
+                   "cast (passengers) must be a whole number from 3 to 6"},
         BrokenCase{"DropFirstWithoutRide",
                    [](json& d) { d["missions"][1]["dropAtMultipleStops"] = false; },
                    "missions[1] (levelNo 1)", "dropAtMultipleStops must be true"},
@@ -120,7 +130,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& d) { d["missions"][0]["picks"] = json::array(); },
                    "missions[0] (levelNo 0)", "needs at least one pickup stop"},
         BrokenCase{"StartTooFarBack", [](json& d) { d["missions"][0]["busStart"]["back"] = 90; },
-                   "missions[0] (levelNo 0)", "15 to 45 metres"},
+                   "missions[0] (levelNo 0)",
+                   "busStart.back (metres) must be a number from 15 to 45"},
+        BrokenCase{"LevelNoThatWouldWrap",
+                   [](json& d) { d["missions"][3]["levelNo"] = 4294967299ull; }, "missions[3]",
+                   "levelNo must be a whole number from 0 to 9"},
+        BrokenCase{"FractionalLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 3.5; },
+                   "missions[3]", "levelNo must be a whole number"},
+        BrokenCase{"FractionalCast", [](json& d) { d["missions"][0]["cast"] = 3.5; },
+                   "missions[0] (levelNo 0)", "cast (passengers) must be a whole number"},
+        BrokenCase{"HeadingOutOfRange",
+                   [](json& d) {
+                     d["missions"][0]["busStart"] = {{"position", {0, 0, 0}}, {"heading", 1e30}};
+                   },
+                   "missions[0] (levelNo 0)", "busStart.heading (degrees) must be a number"},
+        BrokenCase{"PositionBeyondFloatRange",
+                   [](json& d) {
+                     d["missions"][0]["busStart"] = {{"position", {1e300, 0, 0}}, {"heading", 0}};
+                   },
+                   "missions[0] (levelNo 0)", "busStart.position x must be a number"},
+        BrokenCase{"StartInsideABuilding",
+                   [](json& d) {
+                     const auto& b = CityLayout::Default().buildings.front();
+                     d["missions"][0]["busStart"] = {{"position", {b.center.x, 0, b.center.z}},
+                                                     {"heading", 0}};
+                   },
+                   "missions[0] (levelNo 0)", "busStart.position is inside a building"},
         BrokenCase{"NoMissions", [](json& d) { d.erase("missions"); }, "missions",
                    "a list of missions is required"}),
     [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
