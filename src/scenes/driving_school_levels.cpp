@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/core/format.h"
@@ -31,12 +32,13 @@ struct Where {
 
 float NumberIn(const json& e, const char* key, const Where& at, float lo, float hi) {
   if (!e.contains(key) || !e[key].is_number()) at.Broken(std::string(key) + " must be a number");
-  float v = e[key].get<float>();
+  // Read wide, so a huge number is refused instead of overflowing a float.
+  double v = e[key].get<double>();
   if (!(v >= lo && v <= hi)) {
     at.Broken(std::string(key) + " must be between " + platform::FormatFloat(lo) + " and " +
               platform::FormatFloat(hi));
   }
-  return v;
+  return static_cast<float>(v);
 }
 
 float OptionalNumber(const json& e, const char* key, const Where& at, float lo, float hi,
@@ -57,7 +59,14 @@ int Cell(const json& cell, const char* key, const Where& at, const CityLayout& c
       !cell[1].is_number_integer()) {
     at.Broken(std::string(key) + " must be [column, row]");
   }
-  int node = city.NodeAt(cell[0].get<int>(), cell[1].get<int>());
+  // Held wide, so a huge number is off the grid instead of wrapping onto it.
+  auto onGrid = [](const json& v, int count) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() < static_cast<std::uint64_t>(count);
+    return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < count;
+  };
+  int node = onGrid(cell[0], city.columns) && onGrid(cell[1], city.rows)
+                 ? city.NodeAt(cell[0].get<int>(), cell[1].get<int>())
+                 : -1;
   if (node < 0) at.Broken(std::string(key) + " is outside the grid");
   return node;
 }
@@ -106,11 +115,14 @@ LevelVolume Place(const json& e, const Where& at, const CityLayout& city) {
   for (const json& v : e["position"]) {
     if (!v.is_number()) at.Broken("position must hold three numbers");
   }
+  const double reach = city.halfExtent();
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!(std::abs(e["position"][i].get<double>()) <= (i == 1 ? 5.0 : reach))) {
+      at.Broken("position is outside the city");
+    }
+  }
   Vec3 p{e["position"][0].get<float>(), e["position"][1].get<float>(),
          e["position"][2].get<float>()};
-  if (std::abs(p.x) > city.halfExtent() || std::abs(p.z) > city.halfExtent()) {
-    at.Broken("position is outside the city");
-  }
   float heading = NumberIn(e, "heading", at, -360.0f, 360.0f);
   placed.pose = {p, platform::Euler(0.0f, heading, 0.0f)};
   return placed;
@@ -125,9 +137,9 @@ LevelVolume Volume(const json& e, const Where& at, const CityLayout& city, const
     if (!s.is_array() || s.size() != 3) at.Broken("size must be [across, up, along]");
     for (int i = 0; i < 3; ++i) {
       if (!s[static_cast<std::size_t>(i)].is_number()) at.Broken("size must hold three numbers");
-      float n = s[static_cast<std::size_t>(i)].get<float>();
-      if (!(n >= 0.5f && n <= 60.0f)) at.Broken("size must be 0.5 to 60 metres each way");
-      v.size[i] = n;
+      double n = s[static_cast<std::size_t>(i)].get<double>();
+      if (!(n >= 0.5 && n <= 60.0)) at.Broken("size must be 0.5 to 60 metres each way");
+      v.size[i] = static_cast<float>(n);
     }
   }
   v.pose.position.y = v.size.y * 0.5f;
@@ -358,14 +370,18 @@ DrivingSchoolData DrivingSchoolData::FromJson(const json& data, const std::strin
     if (!entry.is_object() || !entry.contains("level") || !entry["level"].is_number_integer()) {
       at.Broken("level is required (a whole number)");
     }
-    int number = entry["level"].get<int>();
-    at.label += " (level " + std::to_string(number) + ")";
-    // The stored level indexes the list, so the numbers run 1, 2, 3... without a gap.
-    if (number != static_cast<int>(i) + 1) {
+    const json& given = entry["level"];
+    at.label += " (level " + given.dump() + ")";
+    // The stored level indexes the list, so the numbers run 1, 2, 3... without a gap;
+    // compared wide, so 2^32 + 1 is not taken as level 1.
+    const std::uint64_t expected = i + 1;
+    if (given.is_number_unsigned()
+            ? given.get<std::uint64_t>() != expected
+            : given.get<std::int64_t>() != static_cast<std::int64_t>(expected)) {
       at.Broken("levels must be numbered 1, 2, 3... in order; expected " + std::to_string(i + 1));
     }
     DrivingSchoolLevel level = ReadLevel(entry, at, city);
-    level.level = number;
+    level.level = static_cast<int>(expected);
     school.levels.push_back(std::move(level));
   }
   return school;

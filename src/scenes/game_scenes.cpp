@@ -8,6 +8,7 @@
 #include "scenes/career_scene.h"
 #include "scenes/city_environment.h"
 #include "scenes/control_bindings_data.h"
+#include "scenes/driving_school_levels.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/missions.h"
 #include "scenes/testing/render_test_ground.h"
@@ -16,12 +17,17 @@
 
 namespace game::scenes {
 
+namespace {
+
 void LoadDataFiles() {
   // Every file is read once here, so a broken one stops start-up instead of a scene later.
   CityLayout::Default();
   CareerData::Default();
   DefaultBusSpecs();
+  DrivingSchoolData::Default();
 }
+
+}  // namespace
 
 void RegisterGameScenes() {
   LoadControlBindings();

@@ -49,6 +49,9 @@ check "articulated given as text" buses.json \
   's/"articulated": true/"articulated": "yes"/'
 check "a broken bus list" buses.json 'data/buses.json: buses[0] "Metro 105": doors must list' \
   's/"doors": \[4.3, 0.2\]/"doors": [4.3]/'
+check "a school level number that would wrap" drivingschool.json \
+  "data/drivingschool.json: levels[0] (level 4294967297): levels must be numbered" \
+  's/"level": 1,/"level": 4294967297,/'
 
 rm -rf "$scratch"
 [ "$failures" -eq 0 ]

@@ -131,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                      Level(d)["start"]["street"][0] = {9, 0};
                    },
                    "start", "outside the grid"},
+        BrokenCase{"StreetThatWouldWrapOntoTheGrid",
+                   [](json& d) {
+                     Level(d)["start"]["street"][0] = {4294967296ull, 0};
+                   },
+                   "start", "outside the grid"},
+        BrokenCase{"AtBeyondFloatRange", [](json& d) { Level(d)["destination"]["at"] = 1e300; },
+                   "destination", "at must be between 0 and 110"},
+        BrokenCase{"LevelNumberThatWouldWrap", [](json& d) { Level(d)["level"] = 4294967297ull; },
+                   "levels[0]", "levels must be numbered 1, 2, 3"},
         BrokenCase{"AtPastTheStreet", [](json& d) { Level(d)["destination"]["at"] = 140; },
                    "destination", "at must be between 0 and 110"},
         BrokenCase{"NoCheckpoints", [](json& d) { Level(d)["checkpoints"] = json::array(); },
