@@ -35,3 +35,61 @@ function(kerbside_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} kerbside_test_support GTest::gtest GTest::gmock GTest::gtest_main kerbside_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
+
+# kerbside_layer(folder target USES folders... LIBS libraries...)
+# The library of one folder of the game (and of scenes/ and app/), linking the
+# libraries of the folders it USES. The folder may include those, the folders
+# they use in turn, and the engine layer; every build checks that its sources,
+# headers and tests include nothing else, so a wrong-way include fails the build.
+function(kerbside_layer folder target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "USES;LIBS")
+  set(allowed platform)
+  set(deps "")
+  foreach(used IN LISTS arg_USES)
+    list(APPEND allowed ${used})
+    get_property(below GLOBAL PROPERTY KERBSIDE_LAYER_USES_${used})
+    list(APPEND allowed ${below})
+    get_property(usedTarget GLOBAL PROPERTY KERBSIDE_LAYER_TARGET_${used})
+    if(usedTarget)
+      list(APPEND deps ${usedTarget})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY KERBSIDE_LAYER_USES_${folder} ${allowed})
+  set_property(GLOBAL PROPERTY KERBSIDE_LAYER_TARGET_${folder} ${target})
+  kerbside_library(${target} src/${folder} ${deps} ${arg_LIBS})
+  kerbside_check_includes(${folder} ${target} "${allowed}")
+endfunction()
+
+# kerbside_check_includes(folder target "allowed;folders" [SOURCES_ONLY])
+# Runs cmake/CheckLayerIncludes.cmake over src/<folder> and (unless
+# SOURCES_ONLY) tests/<folder> before `target` builds, and again whenever one
+# of their files changes.
+function(kerbside_check_includes folder target allowed)
+  set(dirs "${PROJECT_SOURCE_DIR}/src/${folder}")
+  if(NOT "SOURCES_ONLY" IN_LIST ARGN AND IS_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
+    list(APPEND dirs "${PROJECT_SOURCE_DIR}/tests/${folder}")
+    list(APPEND allowed support)
+  endif()
+  set(files "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.h" "${dir}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  if(NOT files)
+    return()
+  endif()
+  set(script "${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake")
+  string(REPLACE "/" "_" name "${folder}")
+  set(stamp "${CMAKE_BINARY_DIR}/layers/${name}.checked")
+  string(REPLACE ";" "|" allowedArg "${allowed}")
+  string(REPLACE ";" "|" dirsArg "${dirs}")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DALLOWED=${allowedArg}" "-DDIRS=${dirsArg}"
+      "-DSTAMP=${stamp}" -P "${script}"
+    DEPENDS ${files} "${script}"
+    COMMENT "Checking what ${folder}/ includes"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_includes)
+endfunction()

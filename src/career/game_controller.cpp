@@ -37,6 +37,8 @@ int Saturate(std::int64_t value) {
 
 void GameController::Awake() {
   if (!instance) instance = this;
+  // Only the career's HUD dashboard gives way to the cab's own in the driver's seat.
+  if (InGameMode(GameMode::Career)) VehicleCameraConfig::hudDashboard = dashboardDispaly;
   if (load) platform::SceneManager::LoadScene(EnvironmentToLoad, platform::LoadSceneMode::Additive);
 }
 

@@ -93,11 +93,6 @@ class GameController : public platform::Behaviour {
   /// One highlight per steering choice; index = choice - 1.
   std::vector<platform::Ref<platform::GameObject>> selectedControlimage;
 
-  platform::Ref<platform::Image> leftIndicator;
-  platform::Ref<platform::Image> rightIndicator;
-  platform::Ref<platform::Image> doubleIndicator;
-  platform::Ref<platform::Image> frontLights;
-
   platform::Ref<platform::AudioSource> buttonClickSource;
   platform::Ref<platform::AudioSource> musicSource;
   platform::Ref<platform::Slider> musicSlider;

@@ -31,6 +31,7 @@
 #include "vehicle/brake_mat_index.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
+#include "world/skybox_changer.h"
 
 namespace game::scenes {
 using platform::Color;
@@ -726,6 +727,10 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
   config->dashboardSteering = dashWheel;
   config->ExternalSteering = externalWheel;
   config->Wipers = wipers;
+  // The wipers clear the rain on the screen of whichever scene the bus drives in.
+  config->onWipersTurned.AddListener([](bool on) {
+    if (SkyboxChanger* weather = SkyboxChanger::instance.get()) weather->WipersTurned(on);
+  });
 
   auto* collisions = root.AddComponent<BusCollisionHandler>();
   collisions->collisionLayer = platform::LayerMask::Bit(platform::Layers::Building) |

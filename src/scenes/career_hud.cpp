@@ -22,6 +22,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
+#include "vehicle/light_controller.h"
 
 namespace game::scenes {
 
@@ -123,10 +124,10 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   Bind(right, gc, [](GameController& g) { g.RightIndToggle(); });
   auto* lights = LampButton("FrontLights", panel, {-262, -232}, "\u2600", "Lights");
   Bind(lights, gc, [](GameController& g) { g.FrontLightToggle(); });
-  gc.leftIndicator = left->GetComponent<platform::Image>();
-  gc.rightIndicator = right->GetComponent<platform::Image>();
-  gc.doubleIndicator = hazard->GetComponent<platform::Image>();
-  gc.frontLights = lights->GetComponent<platform::Image>();
+  // The player's lamps tint these buttons' own images.
+  LightController::hudLamps = {
+      left->GetComponent<platform::Image>(), right->GetComponent<platform::Image>(),
+      hazard->GetComponent<platform::Image>(), lights->GetComponent<platform::Image>()};
 
   Bind(HudButton("Horn", panel, {590, 160}, {80, 60}, "Horn"), gc,
        [](GameController& g) { g.PlayHorn(); });

@@ -137,9 +137,13 @@ SkyBoxData Preset(const std::string& sky, const Color& skyColor, const Color& am
 }
 
 /// Day, evening and night, the rain with its thunder, and the screen drops.
-void BuildWeather(Transform* camera, const CareerHud& hud) {
+void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsController& messages) {
   GameObject* weather = platform::CreateGameObject("Weather");
   auto* sky = weather->AddComponent<SkyboxChanger>();
+  sky->onDriverMessage.AddListener(
+      [chat = Ref<PassengerMsgsController>(&messages)](const std::string& msg) {
+        if (PassengerMsgsController* m = chat.get()) m->showDriverMsg(msg);
+      });
   sky->DaySkybox =
       Preset("DaySky", Color{0.53f, 0.74f, 0.92f, 1.0f}, Color{0.55f, 0.58f, 0.62f, 1.0f}, false);
   sky->EveningSkybox = Preset("EveningSky", Color{0.93f, 0.55f, 0.33f, 1.0f},
@@ -260,7 +264,7 @@ void BuildCareerScene(platform::Scene&) {
   director->Minimap = hud.minimap->GetComponent<platform::MinimapRenderer>();
   director->Route = hud.route->GetComponent<platform::MinimapRoute>();
 
-  BuildWeather(&cameraObject->transform(), hud);
+  BuildWeather(&cameraObject->transform(), hud, *messages);
   BuildCareerRearView(hud.gamePlayPanel);
   BindHudKeys(hud.canvas);
 

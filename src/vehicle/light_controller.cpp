@@ -2,9 +2,6 @@
 
 #include <cstddef>
 
-#include "career/game_controller.h"
-#include "platform/present/ui/ui_image.h"
-
 namespace game {
 namespace {
 
@@ -15,12 +12,10 @@ using platform::Ref;
 constexpr float kEmitterMinDistance = 5.0f;
 constexpr int kRadioChatterClipCount = 5;
 
-/// Tints one of the gameplay controller's HUD button images. A scene without
-/// the controller or the image keeps driving; only the tint is lost.
-void Tint(Ref<Image> GameController::*image, const Color& tint) {
-  GameController* controller = GameController::instance.get();
-  if (!controller) return;
-  if (Image* target = (controller->*image).get()) target->color = tint;
+/// Tints one of the HUD's lamp images. A scene without the image keeps
+/// driving; only the tint is lost.
+void Tint(Ref<Image> LightController::HudLamps::*image, const Color& tint) {
+  if (Image* target = (LightController::hudLamps.*image).get()) target->color = tint;
 }
 
 }  // namespace
@@ -60,11 +55,11 @@ void LightController::leftIndOn() {
   if (wasOn) {
     indicatorState = None;
     SetShown(leftInd, false);
-    Tint(&GameController::leftIndicator, kOffTint);
+    Tint(&HudLamps::leftIndicator, kOffTint);
   } else {
     indicatorState = LeftInd;
     SetShown(leftInd, true);
-    Tint(&GameController::leftIndicator, kOnTint);
+    Tint(&HudLamps::leftIndicator, kOnTint);
   }
   playIndicatorSound();
 }
@@ -75,11 +70,11 @@ void LightController::rightIndOn() {
   if (wasOn) {
     indicatorState = None;
     SetShown(rightInd, false);
-    Tint(&GameController::rightIndicator, kOffTint);
+    Tint(&HudLamps::rightIndicator, kOffTint);
   } else {
     indicatorState = RightInd;
     SetShown(rightInd, true);
-    Tint(&GameController::rightIndicator, kOnTint);
+    Tint(&HudLamps::rightIndicator, kOnTint);
   }
   playIndicatorSound();
 }
@@ -90,13 +85,13 @@ void LightController::doubleIndicators() {
     SetShown(rightInd, false);
     indicatorState = None;
     playIndicatorSound();
-    Tint(&GameController::doubleIndicator, kOffTint);
-    Tint(&GameController::leftIndicator, kOffTint);
-    Tint(&GameController::rightIndicator, kOffTint);
+    Tint(&HudLamps::doubleIndicator, kOffTint);
+    Tint(&HudLamps::leftIndicator, kOffTint);
+    Tint(&HudLamps::rightIndicator, kOffTint);
     return;
   }
   indicatorState = DoubleInd;
-  Tint(&GameController::doubleIndicator, kOnTint);
+  Tint(&HudLamps::doubleIndicator, kOnTint);
   playIndicatorSound();
 }
 
@@ -106,31 +101,31 @@ void LightController::IndicatorFunction() {
       if (!IsLit(leftInd)) {
         SetShown(leftInd, true);
         SetShown(rightInd, true);
-        Tint(&GameController::leftIndicator, kHazardTint);
-        Tint(&GameController::rightIndicator, kHazardTint);
+        Tint(&HudLamps::leftIndicator, kHazardTint);
+        Tint(&HudLamps::rightIndicator, kHazardTint);
       } else {
         SetShown(leftInd, false);
         SetShown(rightInd, false);
-        Tint(&GameController::leftIndicator, kOffTint);
-        Tint(&GameController::rightIndicator, kOffTint);
+        Tint(&HudLamps::leftIndicator, kOffTint);
+        Tint(&HudLamps::rightIndicator, kOffTint);
       }
       break;
     case RightInd:
       if (!IsLit(rightInd)) {
         SetShown(rightInd, true);
-        Tint(&GameController::rightIndicator, kOnTint);
+        Tint(&HudLamps::rightIndicator, kOnTint);
       } else {
         SetShown(rightInd, false);
-        Tint(&GameController::rightIndicator, kOffTint);
+        Tint(&HudLamps::rightIndicator, kOffTint);
       }
       break;
     case LeftInd:
       if (!IsLit(leftInd)) {
         SetShown(leftInd, true);
-        Tint(&GameController::leftIndicator, kOnTint);
+        Tint(&HudLamps::leftIndicator, kOnTint);
       } else {
         SetShown(leftInd, false);
-        Tint(&GameController::leftIndicator, kOffTint);
+        Tint(&HudLamps::leftIndicator, kOffTint);
       }
       break;
     default:
@@ -143,7 +138,7 @@ void LightController::IndicatorFunction() {
 void LightController::frontLightsToggle() {
   lightsOnSound();
   isLightOn = !isLightOn;
-  Tint(&GameController::frontLights, isLightOn ? kOnTint : kOffTint);
+  Tint(&HudLamps::frontLights, isLightOn ? kOnTint : kOffTint);
   SetShown(frontLights, isLightOn);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The player vehicle's indicators, head lights and cab sounds, mirrored on the
-// gameplay controller's HUD buttons.
+// HUD images the scene hands it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/core/platform.h"
 #include "platform/present/audio/audio.h"
 #include "platform/present/color.h"
+#include "platform/present/ui/ui_image.h"
 
 namespace game {
 
@@ -26,6 +27,17 @@ class LightController : public platform::Behaviour {
   static constexpr float kTickPeriod = 0.5f;
 
   static inline platform::Ref<LightController> instance;
+
+  /// The HUD images that mirror the player's lamps. Class-wide, because the
+  /// vehicle is spawned after the scene: the scene builder that makes the HUD
+  /// sets them, and a scene without them keeps driving with no tint.
+  struct HudLamps {
+    platform::Ref<platform::Image> leftIndicator;
+    platform::Ref<platform::Image> rightIndicator;
+    platform::Ref<platform::Image> doubleIndicator;
+    platform::Ref<platform::Image> frontLights;
+  };
+  static inline HudLamps hudLamps;
 
   IndState indicatorState = None;
   platform::Ref<platform::GameObject> leftInd;

@@ -1,17 +1,7 @@
 #include "vehicle/vehicle_camera_config.h"
 
-#include "career/game_controller.h"
-// The driving school's controller is built alongside this file; until its
-// header is in the tree the school's bus is found through the vehicle registry.
-#if __has_include("drivingschool/ds_game_controller.h")
-#include "drivingschool/ds_game_controller.h"
-#endif
-#include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
-#include "shell/game_mode.h"
-#include "shell/prefs_keys.h"
-#include "world/skybox_changer.h"
 
 namespace game {
 namespace {
@@ -31,22 +21,13 @@ void VehicleCameraConfig::TurnOnWipers(bool active) {
   for (const auto& wiper : Wipers) {
     if (platform::Animator* blade = wiper.get()) blade->SetEnabled(active);
   }
-  SkyboxChanger* weather = SkyboxChanger::instance.get();
-  if (!weather) return;
-  if (active) {
-    weather->stopRainDropsOnScreen();
-  } else if (weather->isRaining) {
-    weather->startRainDropsOnScreen();
-  }
+  onWipersTurned.Invoke(active);
 }
 
 void VehicleCameraConfig::Dashboard(bool active) {
   SetShown(interiorDashboard, active);
   SetShown(exterior, !active);
-  if (!InGameMode(GameMode::Career)) return;
-  if (GameController* controller = GameController::instance.get()) {
-    SetShown(controller->dashboardDispaly, !active);
-  }
+  SetShown(hudDashboard, !active);
 }
 
 void VehicleCameraConfig::ResetCol() { controlCollission = false; }
@@ -65,18 +46,7 @@ void VehicleCameraConfig::Apply(platform::VehicleCamera& camera) {
 }
 
 platform::GameObject* VehicleCameraConfig::PlayerVehicle() {
-  if (InGameMode(GameMode::DrivingSchool)) {
-#if __has_include("drivingschool/ds_game_controller.h")
-    DS_GameController* school = DS_GameController::instance.get();
-    return school ? school->playerRef.get() : nullptr;
-#else
-    platform::VehicleController* bus = platform::VehicleRegistry::activePlayerVehicle.get();
-    return bus ? &bus->gameObject() : nullptr;
-#endif
-  }
-  GameController* controller = GameController::instance.get();
-  if (!controller) return nullptr;
-  platform::VehicleController* vehicle = controller->playerVehicle.get();
+  platform::VehicleController* vehicle = platform::VehicleRegistry::activePlayerVehicle.get();
   return vehicle ? &vehicle->gameObject() : nullptr;
 }
 

@@ -22,10 +22,18 @@ class VehicleCameraConfig : public platform::VehicleCameraConfigBase {
   /// The wiper blades; an enabled animator sweeps.
   std::vector<platform::Ref<platform::Animator>> Wipers;
   bool controlCollission = false;
+  /// What else the wipers switch (the weather's drops on the screen); the template builder wires
+  /// it.
+  platform::Event<bool> onWipersTurned;
 
-  /// Wipers on clear the screen rain drops; off brings them back while it rains.
+  /// The HUD's dashboard display, hidden while the cab's own dashboard shows. Class-wide, set
+  /// by the mode whose HUD has one (the career); empty elsewhere.
+  static inline platform::Ref<platform::GameObject> hudDashboard;
+
+  /// Sweeps the blades or stops them, and tells onWipersTurned.
   void TurnOnWipers(bool active);
-  /// The interior for the first-person view (`active`), the exterior otherwise.
+  /// The interior for the first-person view (`active`), the exterior otherwise; the HUD's
+  /// dashboard display the other way round.
   void Dashboard(bool active);
   void ResetCol();
 
@@ -36,8 +44,8 @@ class VehicleCameraConfig : public platform::VehicleCameraConfigBase {
   /// shows its interior and turns its dashboard steering wheel in the first-person
   /// view, and its exterior and outer steering wheel in every other.
   static void OnPlayerCameraModeChanged(const platform::VehicleCamera& camera);
-  /// The player's vehicle: the driving school's bus in mode 2, else the career
-  /// gameplay controller's vehicle. Null when there is none.
+  /// The player's vehicle, whichever mode put it in the player's hands (the
+  /// vehicle registry's active one). Null when there is none.
   static platform::GameObject* PlayerVehicle();
   /// The camera configuration of PlayerVehicle(), or null.
   static VehicleCameraConfig* PlayerConfig();

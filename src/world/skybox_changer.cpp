@@ -1,6 +1,5 @@
 #include "world/skybox_changer.h"
 
-#include "career/passenger_msgs_controller.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui/ui_button.h"
@@ -30,11 +29,7 @@ void SkyboxChanger::Awake() {
   instance = this;
 }
 
-void SkyboxChanger::ShowDriverMsg(const char* msg) {
-  if (PassengerMsgsController* messages = PassengerMsgsController::instance.get()) {
-    messages->showDriverMsg(msg);
-  }
-}
+void SkyboxChanger::ShowDriverMsg(const char* msg) const { onDriverMessage.Invoke(msg); }
 
 void SkyboxChanger::ApplyPreset(const SkyBoxData& preset) {
   platform::RenderSettings::skybox = preset.mySkybox;
@@ -114,6 +109,14 @@ void SkyboxChanger::stopRainDropsOnScreen() {
   if (!drops) return;
   if (auto* effect = drops->GetComponent<platform::RainDropEffect>()) effect->SetEnabled(false);
   drops->SetInteger("Value", 0);
+}
+
+void SkyboxChanger::WipersTurned(bool on) {
+  if (on) {
+    stopRainDropsOnScreen();
+  } else if (isRaining) {
+    startRainDropsOnScreen();
+  }
 }
 
 void SkyboxChanger::playThunderStorm() {

@@ -2,6 +2,7 @@
 // The weather of a driving scene: day, evening and night skies, rain with its
 // thunder, screen drops, driver messages and wiper buttons.
 #include <memory>
+#include <string>
 
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
@@ -40,6 +41,9 @@ class SkyboxChanger : public platform::Behaviour {
   platform::Ref<platform::GameObject> WipersOffButton;
   bool isRaining = false;
   bool needHeadlight = false;
+  /// What the weather tells the driver ("Be careful! Rain is about to start."); the
+  /// scene builder hands it to the scene's message panel.
+  platform::Event<const std::string&> onDriverMessage;
 
   void Awake() override;
 
@@ -61,6 +65,9 @@ class SkyboxChanger : public platform::Behaviour {
 
   void startRainDropsOnScreen();
   void stopRainDropsOnScreen();
+  /// The player's wipers switched: on clears the screen drops, off brings them back while it
+  /// rains.
+  void WipersTurned(bool on);
   /// One thunder clap.
   void playThunderStorm();
   void showWiperMsg();
@@ -73,7 +80,7 @@ class SkyboxChanger : public platform::Behaviour {
  private:
   void ApplyPreset(const SkyBoxData& preset);
   void ScheduleHeadlightHook();
-  static void ShowDriverMsg(const char* msg);
+  void ShowDriverMsg(const char* msg) const;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
 #include "support/engine_fixture.h"
@@ -338,6 +339,20 @@ TEST_F(GameControllerTest, WipersFollowTheirButtons) {
   EXPECT_TRUE(blade->enabled());
   gc->SetWiper(false);
   EXPECT_FALSE(blade->enabled());
+}
+
+TEST_F(GameControllerTest, OnlyTheCareerHandsItsDashboardToTheCab) {
+  for (const game::GameMode mode : {game::GameMode::Career, game::GameMode::Free}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    game::VehicleCameraConfig::hudDashboard = nullptr;
+    game::StoreGameMode(mode);
+    GameObject* dashboard = Create("Dashboard");
+    Build(100.0f, [dashboard](GameController& g) { g.dashboardDispaly = dashboard; });
+    EXPECT_EQ(game::VehicleCameraConfig::hudDashboard.get(),
+              mode == game::GameMode::Career ? dashboard : nullptr);
+    platform::DestroyImmediate(&gc->gameObject());
+    GameController::instance.reset();
+  }
 }
 
 struct HudButtonCase {

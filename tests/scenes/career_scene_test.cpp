@@ -8,7 +8,9 @@
 #include "career/level_controller.h"
 #include "platform/core/platform.h"
 #include "platform/physics/collider.h"
+#include "platform/present/animator.h"
 #include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_slider.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
@@ -19,6 +21,9 @@
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
 #include "support/engine_fixture.h"
+#include "vehicle/light_controller.h"
+#include "vehicle/vehicle_camera_config.h"
+#include "world/skybox_changer.h"
 
 namespace {
 
@@ -171,6 +176,33 @@ TEST_F(CareerSceneTest, HudButtonsReachTheirOperations) {
   EXPECT_TRUE(Find("Canvas/PausePanel/Controls/Tilt/Selected")->activeSelf());
   ASSERT_TRUE(ButtonAt("Canvas/PausePanel/Resume")->Click());
   EXPECT_FALSE(pause->activeSelf());
+}
+
+// The lamps, the weather and the cab view reach the HUD only through what the scene wires.
+TEST_F(CareerSceneTest, TheSceneWiresLampsWeatherAndCabViewToTheHud) {
+  platform::Device::OverrideMemoryMB(4096);
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  Load(game::scenes::kCareerMode);
+  GameObject* instruction = Find("Canvas/InstructionPanel");
+  for (int i = 0; i < 600 && !instruction->activeSelf(); ++i) Step();
+  ASSERT_TRUE(ButtonAt("Canvas/InstructionPanel/Skip")->Click());
+
+  ASSERT_TRUE(ButtonAt("Canvas/GamePlayPanel/LeftIndicator")->Click());
+  EXPECT_EQ(Find("Canvas/GamePlayPanel/LeftIndicator")->GetComponent<platform::Image>()->color,
+            game::LightController::kOnTint);
+
+  platform::Transform& chat = Find("Canvas/ChatWindow/Entries")->transform();
+  const int entries = chat.childCount();
+  game::SkyboxChanger::instance->startRain();
+  EXPECT_EQ(chat.childCount(), entries + 1) << "the weather's warning reaches the chat";
+  auto* drops = Find("Canvas/RainDrops")->GetComponent<platform::Animator>();
+  EXPECT_EQ(drops->GetInteger("Value"), 1);
+  game::VehicleCameraConfig* cab = game::VehicleCameraConfig::PlayerConfig();
+  ASSERT_NE(cab, nullptr);
+  cab->TurnOnWipers(true);
+  EXPECT_EQ(drops->GetInteger("Value"), 0) << "the bus's wipers clear this scene's screen";
+
+  EXPECT_EQ(game::VehicleCameraConfig::hudDashboard.get(), Find("Canvas/GamePlayPanel/Dashboard"));
 }
 
 TEST_F(CareerSceneTest, FirstMenuRunWritesTheFirstKeysAndUnlocksOnlyLevelOne) {

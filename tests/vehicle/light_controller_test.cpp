@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "career/game_controller.h"
 #include "platform/present/ui/ui_image.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
-using game::GameController;
 using game::LightController;
 
 namespace {
@@ -23,17 +21,11 @@ class LightControllerTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The HUD's controller sits on an inactive object: only its images are
-    // needed, not its level clock.
-    GameObject* hud = Create("GameController");
-    hud->SetActive(false);
-    auto* controller = hud->AddComponent<GameController>();
-    controller->leftIndicator = MakeImage("LeftIndicator");
-    controller->rightIndicator = MakeImage("RightIndicator");
-    controller->doubleIndicator = MakeImage("DoubleIndicator");
-    controller->frontLights = MakeImage("FrontLights");
-    GameController::instance = controller;
-    gc = controller;
+    // The HUD's lamp images, as the scene builder hands them over.
+    hud->leftIndicator = MakeImage("LeftIndicator");
+    hud->rightIndicator = MakeImage("RightIndicator");
+    hud->doubleIndicator = MakeImage("DoubleIndicator");
+    hud->frontLights = MakeImage("FrontLights");
 
     engine().BeginBuild();
     bus = Create("Bus");
@@ -85,7 +77,7 @@ class LightControllerTest : public testing_support::EngineTest {
 
   GameObject* bus = nullptr;
   LightController* lights = nullptr;
-  GameController* gc = nullptr;
+  LightController::HudLamps* hud = &LightController::hudLamps;
 };
 
 struct IndicatorCase {
@@ -146,19 +138,19 @@ TEST_F(LightControllerTest, LeftIndicatorBlinksEveryHalfSecondAndStopsAtOnce) {
   StepFor(1.25);  // past the first tick: both lamps dark
   lights->leftIndOn();
   EXPECT_TRUE(LeftLit());
-  EXPECT_EQ(gc->leftIndicator->color, kYellow);
+  EXPECT_EQ(hud->leftIndicator->color, kYellow);
   const bool expectLit[] = {false, true, false, true};
   for (bool lit : expectLit) {
     StepFor(0.5);
     EXPECT_EQ(LeftLit(), lit);
-    EXPECT_EQ(gc->leftIndicator->color, lit ? kYellow : kWhite);
+    EXPECT_EQ(hud->leftIndicator->color, lit ? kYellow : kWhite);
     EXPECT_FALSE(RightLit());
-    EXPECT_EQ(gc->rightIndicator->color, kWhite) << "the other side is never touched";
+    EXPECT_EQ(hud->rightIndicator->color, kWhite) << "the other side is never touched";
   }
   ASSERT_TRUE(LeftLit());
   lights->leftIndOn();
   EXPECT_FALSE(LeftLit());
-  EXPECT_EQ(gc->leftIndicator->color, kWhite);
+  EXPECT_EQ(hud->leftIndicator->color, kWhite);
   StepFor(0.5);
   EXPECT_FALSE(LeftLit());
   EXPECT_FALSE(Ticking());
@@ -170,11 +162,11 @@ TEST_F(LightControllerTest, SwitchingSidesLeavesTheLeftPhaseAsItWas) {
   lights->rightIndOn();
   StepFor(0.5);
   EXPECT_TRUE(LeftLit()) << "the left lamp keeps the phase it had at the switch";
-  EXPECT_EQ(gc->leftIndicator->color, kYellow);
+  EXPECT_EQ(hud->leftIndicator->color, kYellow);
   EXPECT_FALSE(RightLit()) << "the right lamp was lit by its press and blinks on from there";
   StepFor(0.5);
   EXPECT_TRUE(RightLit());
-  EXPECT_EQ(gc->rightIndicator->color, kYellow);
+  EXPECT_EQ(hud->rightIndicator->color, kYellow);
   lights->leftIndOn();  // isLeft was set: this switches everything off
   EXPECT_EQ(lights->indicatorState, LightController::None);
   StepFor(0.5);
@@ -186,26 +178,26 @@ TEST_F(LightControllerTest, SwitchingSidesLeavesTheLeftPhaseAsItWas) {
 TEST_F(LightControllerTest, HazardLightsBlinkBothSidesOrangeAndClearEverythingWhenOff) {
   StepFor(1.25);
   lights->doubleIndicators();
-  EXPECT_EQ(gc->doubleIndicator->color, kYellow);
+  EXPECT_EQ(hud->doubleIndicator->color, kYellow);
   EXPECT_TRUE(Ticking());
   StepFor(0.5);
   EXPECT_TRUE(LeftLit());
   EXPECT_TRUE(RightLit());
-  EXPECT_EQ(gc->leftIndicator->color, kOrange);
-  EXPECT_EQ(gc->rightIndicator->color, kOrange);
+  EXPECT_EQ(hud->leftIndicator->color, kOrange);
+  EXPECT_EQ(hud->rightIndicator->color, kOrange);
   StepFor(0.5);
   EXPECT_FALSE(LeftLit());
   EXPECT_FALSE(RightLit());
-  EXPECT_EQ(gc->leftIndicator->color, kWhite);
-  EXPECT_EQ(gc->doubleIndicator->color, kYellow) << "the hazard image stays lit between blinks";
+  EXPECT_EQ(hud->leftIndicator->color, kWhite);
+  EXPECT_EQ(hud->doubleIndicator->color, kYellow) << "the hazard image stays lit between blinks";
   StepFor(0.5);
   ASSERT_TRUE(LeftLit());
   lights->doubleIndicators();
   EXPECT_FALSE(LeftLit());
   EXPECT_FALSE(RightLit());
-  EXPECT_EQ(gc->leftIndicator->color, kWhite);
-  EXPECT_EQ(gc->rightIndicator->color, kWhite);
-  EXPECT_EQ(gc->doubleIndicator->color, kWhite);
+  EXPECT_EQ(hud->leftIndicator->color, kWhite);
+  EXPECT_EQ(hud->rightIndicator->color, kWhite);
+  EXPECT_EQ(hud->doubleIndicator->color, kWhite);
   Step();
   EXPECT_FALSE(Ticking());
 }
@@ -214,14 +206,14 @@ TEST_F(LightControllerTest, HeadLightsToggleWithTintAndAClickThatWaitsForTheLast
   lights->frontLightsToggle();
   EXPECT_TRUE(lights->isLightOn);
   EXPECT_TRUE(lights->frontLights->activeSelf());
-  EXPECT_EQ(gc->frontLights->color, kYellow);
+  EXPECT_EQ(hud->frontLights->color, kYellow);
   ASSERT_EQ(Emitters("lightsOnSound").size(), 1u);
   EXPECT_TRUE(Emitters("lightsOnSound")[0]->isPlaying());
   StepFor(0.1);
   lights->frontLightsToggle();
   EXPECT_FALSE(lights->isLightOn);
   EXPECT_FALSE(lights->frontLights->activeSelf());
-  EXPECT_EQ(gc->frontLights->color, kWhite);
+  EXPECT_EQ(hud->frontLights->color, kWhite);
   EXPECT_EQ(Emitters("lightsOnSound").size(), 1u) << "the first click is still sounding";
   StepFor(0.3);
   EXPECT_TRUE(Emitters("lightsOnSound").empty());

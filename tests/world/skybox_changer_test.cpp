@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "career/passenger_msgs_controller.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui/ui_button.h"
@@ -14,7 +13,6 @@
 #include "support/engine_fixture.h"
 
 using namespace platform;
-using game::PassengerMsgsController;
 using game::SkyboxChanger;
 
 namespace {
@@ -29,11 +27,11 @@ class SkyboxChangerTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     Device::OverrideMemoryMB(4096);
     RenderSettings::Reset();
-    MakeMessages();
-
     engine().BeginBuild();
     GameObject* weather = Create("Weather");
     sky = weather->AddComponent<SkyboxChanger>();
+    // The scene builder hands the driver messages to its chat; here they are listed.
+    sky->onDriverMessage.AddListener([this](const std::string& msg) { shown.push_back(msg); });
     MakePreset(sky->DaySkybox, "Day", Color{1.0f, 1.0f, 0.9f, 1.0f}, dayEvents);
     MakePreset(sky->EveningSkybox, "Evening", Color{0.8f, 0.5f, 0.3f, 1.0f}, eveningEvents);
     MakePreset(sky->NightSkybox, "Night", Color{0.1f, 0.1f, 0.2f, 1.0f}, nightEvents);
@@ -78,32 +76,15 @@ class SkyboxChangerTest : public testing_support::EngineTest {
     preset.myEvent.AddListener([&events] { ++events; });
   }
 
-  void MakeMessages() {
-    GameObject* hud = Create("Messages");
-    auto* messages = hud->AddComponent<PassengerMsgsController>();
-    chatLog = Create("ChatLog", &hud->transform());
-    messages->MsgContainerParent = &chatLog->transform();
-    messages->driverMsgTemplate =
-        Template{"Msg", [](GameObject& root) {
-                   CreateGameObject("Avatar", &root.transform());
-                   CreateGameObject("Line", &root.transform())->AddComponent<Text>();
-                 }};
-  }
-
   /// Every driver message shown so far, oldest first.
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> shown;
-    for (Transform* entry : chatLog->transform().children()) {
-      shown.push_back(entry->GetChild(1)->GetComponent<Text>()->text);
-    }
-    return shown;
-  }
+  const std::vector<std::string>& Messages() const { return shown; }
 
   std::string SkyName() const {
     return RenderSettings::skybox ? RenderSettings::skybox->name : std::string("none");
   }
   std::string RainState() const { return rain->GetCurrentAnimatorStateInfo(0).name; }
 
+  std::vector<std::string> shown;
   SkyboxChanger* sky = nullptr;
   Animator* rain = nullptr;
   Animator* drops = nullptr;
@@ -111,7 +92,6 @@ class SkyboxChangerTest : public testing_support::EngineTest {
   FeedbackPlayer* thunder = nullptr;
   GameObject* wipersOn = nullptr;
   GameObject* wipersOff = nullptr;
-  GameObject* chatLog = nullptr;
   int wipersOffClicks = 0;
   int dayEvents = 0;
   int eveningEvents = 0;
@@ -245,6 +225,27 @@ std::uint64_t SeedDrawing(int lo, int hi, int wanted) {
   }
   ADD_FAILURE() << "no seed draws " << wanted;
   return 1;
+}
+
+TEST_F(SkyboxChangerTest, WipersClearTheScreenDropsAndBringThemBackOnlyInRain) {
+  sky->WipersTurned(true);
+  EXPECT_EQ(drops->GetInteger("Value"), 0) << "wiping a dry screen still clears it";
+  sky->WipersTurned(false);
+  EXPECT_EQ(drops->GetInteger("Value"), 0) << "dry weather leaves the screen clear";
+
+  sky->startRain();
+  ASSERT_EQ(drops->GetInteger("Value"), 1);
+  sky->WipersTurned(true);
+  EXPECT_EQ(drops->GetInteger("Value"), 0);
+  EXPECT_FALSE(dropEffect->enabled());
+  sky->WipersTurned(false);
+  EXPECT_EQ(drops->GetInteger("Value"), 1) << "the rain comes back on the glass";
+  EXPECT_TRUE(dropEffect->enabled());
+
+  Device::OverrideMemoryMB(3999);
+  sky->WipersTurned(true);
+  sky->WipersTurned(false);
+  EXPECT_EQ(drops->GetInteger("Value"), 0) << "a device without screen drops never gets them back";
 }
 
 TEST_F(SkyboxChangerTest, RandomTimeOfDayMapsEachDrawToAPreset) {
