@@ -89,6 +89,7 @@ bool TrafficSystem::FindFreeSpot(int& lane, float& along) {
   float len = carSize.z;
   for (int attempt = 0; attempt < 40; ++attempt) {
     int l = Random::Range(0, lanes - 1);
+    if (!g.LaneOpen(l)) continue;
     float length = g.LaneLength(l);
     float r = Margin(l);
     if (length < 2.0f * (r + len)) continue;
@@ -301,6 +302,7 @@ bool TrafficSystem::Conflict(int lane, int next, int otherLane, int otherNext) {
 
 bool TrafficSystem::WantsJunction(const TrafficCar& car) const {
   if (car.inCorner || car.heldNode >= 0 || car.nextLane < 0 || car.lane < 0) return false;
+  if (mayEnterJunction && !mayEnterJunction(car.lane, car.nextLane)) return false;
   const RoadGraph& g = Graph();
   // Ask only when about to reach it, so far-off cars don't block the crossing.
   float toStop = g.LaneLength(car.lane) - Margin(car.lane) - car.along;

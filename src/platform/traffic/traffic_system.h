@@ -56,6 +56,10 @@ class TrafficSystem : public Behaviour {
   const RoadGraph* graph = nullptr;
   /// Called on every new car, for the scene to dress its "Body".
   std::function<void(GameObject& car)> onCarCreated;
+  /// Whether a car at the end of `lane` may cross into `nextLane` now (the
+  /// scene wires its traffic lights here); empty lets every car go. A car
+  /// already crossing carries on.
+  std::function<bool(int lane, int nextLane)> mayEnterJunction;
 
   /// Brings the cars in one by one over `spawnDuration`; a routine, so that the
   /// caller may host it (StartRoutine(TrafficSystem::instance->activateTraffic())).

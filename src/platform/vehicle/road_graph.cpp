@@ -59,6 +59,29 @@ void RoadGraph::Clear() {
   lanes_.clear();
   geometry_.clear();
   index_.clear();
+  closed_.clear();
+  bannedTurns_.clear();
+  rules.clear();
+}
+
+void RoadGraph::CloseLane(int from, int to) { closed_.insert({from, to}); }
+
+void RoadGraph::BanTurn(int from, int at, int to) { bannedTurns_.insert({from, at, to}); }
+
+bool RoadGraph::LaneOpen(int lane) const {
+  const RoadLane& l = lanes_[static_cast<std::size_t>(lane)];
+  return !closed_.contains({l.from, l.to});
+}
+
+bool RoadGraph::TurnAllowed(int lane, int next) const {
+  const RoadLane& a = lanes_[static_cast<std::size_t>(lane)];
+  const RoadLane& b = lanes_[static_cast<std::size_t>(next)];
+  return LaneOpen(next) && !bannedTurns_.contains({a.from, a.to, b.to});
+}
+
+bool RoadRule::Contains(const Vec3& p, float across, float along) const {
+  Vec3 local = glm::inverse(rotation) * Flat(p - center);
+  return std::abs(local.x) <= size.x * 0.5f + across && std::abs(local.z) <= size.z * 0.5f + along;
 }
 
 std::optional<RoadGraph> RoadGraph::FromJson(std::string_view text, std::string* error) {
@@ -210,6 +233,7 @@ std::vector<int> RoadGraph::NextLanes(int lane) const {
   for (int i = 0; i < static_cast<int>(lanes_.size()); ++i) {
     const RoadLane& o = lanes_[static_cast<std::size_t>(i)];
     if (o.from != l.to) continue;
+    if (!TurnAllowed(lane, i)) continue;
     if (o.to == l.from) {
       back = i;
       continue;

@@ -134,6 +134,41 @@ TEST_F(TrafficTest, CarsStopBehindThePlayersBusAndGoOnWhenItLeaves) {
   EXPECT_GT(car->speed, 5.0f);
 }
 
+TEST_F(TrafficTest, CarsWaitAtJunctionsTheSceneHoldsAndNeverDriveIntoAClosedLane) {
+  RoadGraph::current = RoadGraph::Grid(3, 3, 80.0f);
+  const RoadGraph& g = RoadGraph::current;
+  RoadGraph::current.CloseLane(3, 4);
+  RoadGraph::current.CloseLane(4, 3);
+  TrafficSystem* traffic = MakeTraffic(8);
+  bool red = true;
+  traffic->mayEnterJunction = [&](int, int) { return !red; };
+  traffic->StartTraffic();
+  StepFor(4.0);
+  std::vector<TrafficCar*> cars = traffic->cars();
+  ASSERT_EQ(cars.size(), 8u);
+  std::vector<int> lanes;
+  for (TrafficCar* car : cars) lanes.push_back(car->lane);
+  StepFor(20.0);
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    EXPECT_EQ(cars[i]->lane, lanes[i]) << cars[i]->gameObject().name;
+    EXPECT_FALSE(cars[i]->inCorner);
+    EXPECT_LT(cars[i]->speed, 0.1f);
+  }
+  red = false;
+  int crossings = 0;
+  int onClosed = 0;
+  for (int step = 0; step < 3000; ++step) {  // 60 s
+    Step();
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      if (cars[i]->lane != lanes[i]) ++crossings;
+      lanes[i] = cars[i]->lane;
+      if (cars[i]->lane >= 0 && !g.LaneOpen(cars[i]->lane)) ++onClosed;
+    }
+  }
+  EXPECT_GT(crossings, 16);
+  EXPECT_EQ(onClosed, 0);
+}
+
 TEST_F(TrafficTest, ACarThrownOffTheRoadComesBackOnAFreeLane) {
   RoadGraph::current = RoadGraph::Grid(3, 3, 80.0f);
   TrafficSystem* traffic = MakeTraffic(6);

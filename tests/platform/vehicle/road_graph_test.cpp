@@ -83,4 +83,35 @@ TEST(RoadGraphTest, GoalBehindOnTheSameLaneGoesRoundTheBlock) {
   EXPECT_TRUE(RoadGraph().PlanPath(Vec3(0.0f), kForward, Vec3(5.0f)).size() == 2);  // no roads
 }
 
+TEST(RoadGraphTest, ClosedLanesAndBannedTurnsAreNeverTaken) {
+  // Nodes 0 1 2 / 3 4 5 / 6 7 8, row by row. From 0 -> 1 the short way onto 4 -> 7 is 1 -> 4.
+  RoadGraph g = RoadGraph::Grid(3, 3, 100.0f);
+  auto lane = [&](int from, int to) {
+    for (int i = 0; i < static_cast<int>(g.lanes().size()); ++i) {
+      const RoadLane& l = g.lanes()[static_cast<std::size_t>(i)];
+      if (l.from == from && l.to == to) return i;
+    }
+    return -1;
+  };
+  auto nodesOf = [&](const std::vector<int>& route) {
+    std::vector<int> nodes;
+    for (int l : route) nodes.push_back(g.lanes()[static_cast<std::size_t>(l)].to);
+    return nodes;
+  };
+  EXPECT_EQ(nodesOf(g.FindRoute(lane(0, 1), lane(4, 7))), (std::vector<int>{1, 4, 7}));
+  g.CloseLane(1, 4);
+  EXPECT_FALSE(g.LaneOpen(lane(1, 4)));
+  EXPECT_TRUE(g.LaneOpen(lane(4, 1)));  // closed one way only
+  EXPECT_EQ(nodesOf(g.FindRoute(lane(0, 1), lane(4, 7))), (std::vector<int>{1, 2, 5, 4, 7}));
+  g.BanTurn(5, 4, 7);
+  EXPECT_THAT(g.NextLanes(lane(5, 4)), testing::UnorderedElementsAre(lane(4, 1), lane(4, 3)));
+  std::vector<int> nodes = nodesOf(g.FindRoute(lane(0, 1), lane(4, 7)));
+  ASSERT_FALSE(nodes.empty());
+  EXPECT_EQ(nodes.back(), 7);
+  for (std::size_t i = 0; i + 2 < nodes.size(); ++i) {
+    EXPECT_FALSE(nodes[i] == 5 && nodes[i + 1] == 4 && nodes[i + 2] == 7);
+    EXPECT_FALSE(nodes[i] == 1 && nodes[i + 1] == 4);
+  }
+}
+
 }  // namespace
