@@ -1,20 +1,35 @@
 # kerbside_library(name "dir;dir..." deps...)
 # A static library of every .cpp under the given folders (or nothing, while a
-# folder is still empty), with src/ as the include root.
+# folder is still empty), with src/ as the include root. A folder inside
+# another library's folder belongs to the library that names it (the
+# presentation model's ui/ is not part of the presentation core).
+#
+# The build also keeps the layers apart: every quoted include in a library's
+# files must name a header of the library itself or of a library it depends on
+# (directly or through another). A wrong-way include stops the build with the
+# file and line (see cmake/CheckIncludes.cmake).
 function(kerbside_library name dirs)
-  set(sources "")
-  foreach(dir IN LISTS dirs)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
-    list(APPEND sources ${found})
-  endforeach()
   set(deps "")
+  set(allowed ${dirs})
   foreach(dep IN LISTS ARGN)
     if(TARGET ${dep} OR dep MATCHES "::")
       list(APPEND deps ${dep})
     endif()
+    get_property(dep_allowed GLOBAL PROPERTY KERBSIDE_ALLOWED_${dep})
+    list(APPEND allowed ${dep_allowed})
   endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY KERBSIDE_ALLOWED_${name} ${allowed})
+  set_property(GLOBAL PROPERTY KERBSIDE_DIRS_${name} ${dirs})
+  set_property(GLOBAL APPEND PROPERTY KERBSIDE_LIBRARIES ${name})
+
+  set(found_any "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND found_any ${found})
+  endforeach()
+  if(found_any)
+    add_library(${name} STATIC)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${deps} PRIVATE kerbside_options)
   else()
@@ -22,6 +37,83 @@ function(kerbside_library name dirs)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${deps})
   endif()
+
+  get_property(deferred GLOBAL PROPERTY KERBSIDE_FINISH_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY KERBSIDE_FINISH_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kerbside_finish_libraries)
+  endif()
+endfunction()
+
+# The library that owns `file` (a path under src/): the one naming the longest
+# folder that holds it, or "" for a file outside every library.
+function(kerbside_owner_of file out)
+  get_property(libraries GLOBAL PROPERTY KERBSIDE_LIBRARIES)
+  set(best "")
+  set(best_length 0)
+  foreach(lib IN LISTS libraries)
+    get_property(lib_dirs GLOBAL PROPERTY KERBSIDE_DIRS_${lib})
+    foreach(dir IN LISTS lib_dirs)
+      string(LENGTH "${dir}/" length)
+      string(SUBSTRING "${file}" 0 ${length} head)
+      if(head STREQUAL "${dir}/" AND length GREATER best_length)
+        set(best ${lib})
+        set(best_length ${length})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# Runs once every library is declared: hands each its own files and adds the
+# include check to its build.
+function(kerbside_finish_libraries)
+  get_property(libraries GLOBAL PROPERTY KERBSIDE_LIBRARIES)
+  # "src/dir=library" for every folder, for the check's ownership look-ups.
+  set(owners "")
+  foreach(lib IN LISTS libraries)
+    get_property(lib_dirs GLOBAL PROPERTY KERBSIDE_DIRS_${lib})
+    foreach(dir IN LISTS lib_dirs)
+      string(REGEX REPLACE "^src/" "" relative "${dir}")
+      list(APPEND owners "${relative}=${lib}")
+    endforeach()
+  endforeach()
+  foreach(lib IN LISTS libraries)
+    get_property(lib_dirs GLOBAL PROPERTY KERBSIDE_DIRS_${lib})
+    set(sources "")
+    set(files "")
+    foreach(dir IN LISTS lib_dirs)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
+           "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+      foreach(file IN LISTS found)
+        kerbside_owner_of("${file}" owner)
+        if(NOT owner STREQUAL lib)
+          continue()
+        endif()
+        list(APPEND files "${PROJECT_SOURCE_DIR}/${file}")
+        if(file MATCHES "\\.cpp$")
+          list(APPEND sources "${PROJECT_SOURCE_DIR}/${file}")
+        endif()
+      endforeach()
+    endforeach()
+    get_target_property(type ${lib} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_property(allowed GLOBAL PROPERTY KERBSIDE_ALLOWED_${lib})
+    list(TRANSFORM allowed REPLACE "^src/" "")
+    set(stamp "${CMAKE_BINARY_DIR}/layering/${lib}.checked")
+    string(REPLACE ";" "," files_arg "${files}")
+    string(REPLACE ";" "," allowed_arg "${allowed}")
+    string(REPLACE ";" "," owners_arg "${owners}")
+    add_custom_command(OUTPUT "${stamp}"
+      COMMAND ${CMAKE_COMMAND} -DLIBRARY=${lib} "-DFILES=${files_arg}" "-DALLOWED=${allowed_arg}"
+              "-DOWNERS=${owners_arg}" "-DSTAMP=${stamp}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+      DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+      COMMENT "Checking the includes of ${lib}"
+      VERBATIM)
+    target_sources(${lib} PRIVATE ${sources} "${stamp}")
+  endforeach()
 endfunction()
 
 # kerbside_tests(name dir libs...)

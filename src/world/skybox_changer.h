@@ -7,7 +7,7 @@
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
 #include "platform/present/color.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 #include "platform/present/material.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/present/color.h"
+#include "platform/present/text_anchor.h"
 
 namespace platform {
 
@@ -11,17 +12,7 @@ namespace platform {
 /// points times `characterSize`.
 class TextMesh : public Component {
  public:
-  enum class Anchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using Anchor = TextAnchor;
   enum class Alignment { Left, Center, Right };
 
   std::string text;

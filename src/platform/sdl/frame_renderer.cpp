@@ -4,7 +4,7 @@
 
 #include "platform/core/time.h"
 #include "platform/present/camera.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
 #include "platform/sdl/driving_controls.h"

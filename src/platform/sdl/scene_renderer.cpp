@@ -8,7 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 #include "platform/present/light.h"
 #include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/minimap/minimap_route.h"
@@ -406,6 +406,22 @@ void SceneRenderer::DrawSky(const View& view) {
   glBindVertexArray(0);
 }
 
+// The state every billboard pass shares: the billboard program with this
+// view's uniforms, both faces drawn, depth tested (where asked) but never written.
+void SceneRenderer::BeginBillboards(const View& view, bool fog, bool depthTested) {
+  billboard_.Use();
+  SetFrameUniforms(billboard_, view, fog);
+  billboard_.Set("uTex", 0);
+  glDisable(GL_CULL_FACE);
+  if (depthTested) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+}
+
 void SceneRenderer::Billboards(const std::vector<BillboardVertex>& vertices, int mode,
                                GLuint texture, bool additive, float fogScale) {
   if (vertices.empty()) return;
@@ -443,9 +459,9 @@ void SceneRenderer::DrawTexts(const Camera& camera, const View& view) {
     style.lineSpacing = tm->lineSpacing;
     TextLayout layout = atlas.Layout(tm->text, style);
     float scale = tm->lineHeight() / natural.lineHeight;
-    int anchor = static_cast<int>(tm->anchor);
-    float ax = static_cast<float>(anchor % 3) * 0.5f;
-    float ay = static_cast<float>(anchor / 3) * 0.5f;
+    Vec2 anchor = AnchorFraction(tm->anchor);
+    float ax = anchor.x;
+    float ay = anchor.y;
     float alignX = tm->alignment == TextMesh::Alignment::Left     ? 0.0f
                    : tm->alignment == TextMesh::Alignment::Center ? 0.5f
                                                                   : 1.0f;
@@ -468,13 +484,7 @@ void SceneRenderer::DrawTexts(const Camera& camera, const View& view) {
   }
   if (vertices.empty()) return;
   GLuint font = fonts_->Get(atlas);
-  billboard_.Use();
-  SetFrameUniforms(billboard_, view, true);
-  billboard_.Set("uTex", 0);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  BeginBillboards(view, true, true);
   // Plates sit on their backing: pull the glyphs forward so they win the depth test.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
@@ -496,13 +506,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, const View& view) {
   }
   std::sort(batches.begin(), batches.end(),
             [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
-  billboard_.Use();
-  SetFrameUniforms(billboard_, view, true);
-  billboard_.Set("uTex", 0);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  BeginBillboards(view, true, true);
   std::vector<BillboardVertex> vertices;
   for (const Batch& batch : batches) {
     ParticleSystem& ps = *batch.ps;
@@ -582,12 +586,7 @@ void SceneRenderer::DrawHalos(const View& view) {
     for (const auto& corner : {a, b, d, a, d, e}) vertices.push_back(corner);
   }
   if (vertices.empty()) return;
-  billboard_.Use();
-  SetFrameUniforms(billboard_, view, true);
-  billboard_.Set("uTex", 0);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  BeginBillboards(view, true, true);
   Billboards(vertices, 0, 0, true, 0.5f);
 }
 
@@ -618,10 +617,7 @@ void SceneRenderer::DrawRoutes(const View& view) {
       for (const auto& corner : {p0, p1, p2, p0, p2, p3}) vertices.push_back(corner);
     }
   }
-  billboard_.Use();
-  SetFrameUniforms(billboard_, view, false);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  BeginBillboards(view, false, false);
   Billboards(vertices, 3, 0, false, 0.0f);
   glEnable(GL_DEPTH_TEST);
 }

@@ -112,6 +112,7 @@ class SceneRenderer {
   void DrawParticles(const Camera& camera, const View& view);
   void DrawHalos(const View& view);
   void DrawRoutes(const View& view);
+  void BeginBillboards(const View& view, bool fog, bool depthTested);
   void Billboards(const std::vector<BillboardVertex>& vertices, int mode, GLuint texture,
                   bool additive, float fogScale);
   void ChooseLights(const View& view);

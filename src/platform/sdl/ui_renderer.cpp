@@ -138,11 +138,10 @@ float ScaleOf(const GameObject& go, const Rect& r, Vec2 screen) {
 
 void DrawText(UiPainter& painter, const Text& text, const Rect& r, float scale, const Color& c,
               bool caret) {
-  int index = static_cast<int>(text.alignment);
   bool italic =
       text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
-  TextPlacement place{static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f,
-                      true, italic};
+  Vec2 anchor = AnchorFraction(text.alignment);
+  TextPlacement place{anchor.x, anchor.y, true, italic};
   float size = static_cast<float>(text.fontSize) * scale;
   if (text.resizeTextForBestFit) {
     // The largest whole size between the limits whose text fits the rectangle.

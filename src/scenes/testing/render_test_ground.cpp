@@ -14,7 +14,7 @@
 #include "platform/present/audio/audio.h"
 #include "platform/present/audio/sound_bank.h"
 #include "platform/present/camera.h"
-#include "platform/present/key_binding.h"
+#include "platform/present/ui/key_binding.h"
 #include "platform/present/light.h"
 #include "platform/present/material.h"
 #include "platform/present/mesh.h"

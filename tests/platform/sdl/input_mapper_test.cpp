@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/present/key_binding.h"
 #include "platform/present/key_binding_table.h"
+#include "platform/present/ui/key_binding.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"

@@ -2,23 +2,14 @@
 // A UI text: the string the game writes and how it is set.
 #include <string>
 
+#include "platform/present/text_anchor.h"
 #include "platform/present/ui/ui_graphic.h"
 
 namespace platform {
 
 class Text : public Graphic {
  public:
-  enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using Alignment = TextAnchor;
   enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
   std::string text;

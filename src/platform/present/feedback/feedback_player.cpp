@@ -1,4 +1,4 @@
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/present/key_binding.h"
+#include "platform/present/ui/key_binding.h"
 
 #include <algorithm>
 

@@ -1,0 +1,46 @@
+# cmake -DLIBRARY=name -DFILES=a,b -DALLOWED=dir,dir -DOWNERS=dir=lib,... [-DSTAMP=file] -P CheckIncludes.cmake
+# Fails when one of FILES includes a header of a library LIBRARY may not use:
+# the header's folder (the longest one OWNERS names) is not among ALLOWED.
+# Includes of headers outside every library (system, Bullet, stb) pass.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "," ";" files "${FILES}")
+string(REPLACE "," ";" allowed "${ALLOWED}")
+string(REPLACE "," ";" owners "${OWNERS}")
+
+set(errors "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    set(owner_dir "")
+    set(owner_lib "")
+    set(best 0)
+    foreach(entry IN LISTS owners)
+      string(REGEX REPLACE "=.*" "" dir "${entry}")
+      string(REGEX REPLACE ".*=" "" lib "${entry}")
+      string(LENGTH "${dir}/" length)
+      string(SUBSTRING "${header}" 0 ${length} head)
+      if(head STREQUAL "${dir}/" AND length GREATER best)
+        set(owner_dir "${dir}")
+        set(owner_lib "${lib}")
+        set(best ${length})
+      endif()
+    endforeach()
+    if(owner_dir STREQUAL "" OR owner_dir IN_LIST allowed)
+      continue()
+    endif()
+    list(APPEND errors "${file}: includes \"${header}\" of ${owner_lib}, which ${LIBRARY} does not depend on")
+  endforeach()
+endforeach()
+
+if(errors)
+  # One unwrapped line per include, so editors can jump to the file.
+  foreach(error IN LISTS errors)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${error}")
+  endforeach()
+  message(FATAL_ERROR "Wrong-way include in ${LIBRARY}: see the lines above")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,7 @@
+#pragma once
+// Stands for a file of the presentation core that reaches up into its UI room:
+// the include check must refuse it (see the layering tests in tests/CMakeLists.txt).
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/present/ui/ui_button.h"
