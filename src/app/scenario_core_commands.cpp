@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/comparison.h"
 #include "app/parse_number.h"
 #include "app/scenario_commands.h"
 #include "platform/core/application.h"
@@ -82,20 +83,6 @@ void PrintPrefs(ScenarioContext& ctx) {
   nlohmann::json prefs = nlohmann::json::object();
   for (const PrefsStore::Entry& entry : PrefsStore::Entries()) prefs[entry.key] = ValueJson(entry);
   ctx.out() << nlohmann::json{{"prefs", prefs}}.dump() << "\n";
-}
-
-bool IsComparison(const std::string& op) {
-  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
-}
-
-template <class T>
-bool Compare(const T& found, const std::string& op, const T& wanted) {
-  if (op == "==") return found == wanted;
-  if (op == "!=") return found != wanted;
-  if (op == "<") return found < wanted;
-  if (op == "<=") return found <= wanted;
-  if (op == ">") return found > wanted;
-  return found >= wanted;
 }
 
 // expect prefs int|float|string KEY OP VALUE

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/comparison.h"
 #include "app/scenario_commands.h"
 #include "career/bus_collision_handler.h"
 #include "career/game_controller.h"
@@ -13,20 +14,6 @@
 
 namespace game::app {
 namespace {
-
-bool Compare(int found, const std::string& op, int wanted) {
-  if (op == "==") return found == wanted;
-  if (op == "!=") return found != wanted;
-  if (op == "<") return found < wanted;
-  if (op == "<=") return found <= wanted;
-  if (op == ">") return found > wanted;
-  if (op == ">=") return found >= wanted;
-  return false;
-}
-
-bool IsComparison(const std::string& op) {
-  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
-}
 
 void BusHit(ScenarioContext& ctx) {
   if (!ctx.ArgCount(1)) return;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/comparison.h"
 #include "app/parse_number.h"
 #include "app/scenario_commands.h"
 #include "platform/core/format.h"
@@ -45,19 +46,6 @@ platform::GameObject* Object(ScenarioContext& ctx, const std::string& path) {
   platform::GameObject* go = platform::FindObject(path);
   if (!go) ctx.Fail("no object at " + Quote(path));
   return go;
-}
-
-bool Compare(float found, const std::string& op, float wanted) {
-  if (op == "==") return found == wanted;
-  if (op == "!=") return found != wanted;
-  if (op == "<") return found < wanted;
-  if (op == "<=") return found <= wanted;
-  if (op == ">") return found > wanted;
-  return found >= wanted;
-}
-
-bool IsComparison(const std::string& op) {
-  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
 // drive throttle T brake B steer S [handbrake on|off], the pairs in any order.

@@ -170,8 +170,8 @@ TEST_F(BusTemplateTest, AtAStopTheRoutesRunFromThePavementThroughTheDoorsAndBack
   const float kerb = CityLayout::Default().kerbHeight;
   auto groundUnder = [](const Vec3& p) {
     platform::RaycastHit hit;
-    platform::Physics::Raycast(p + Vec3{0.0f, 0.5f, 0.0f}, platform::kDown, 3.0f,
-                               platform::LayerMask::GetMask({"Default"}), &hit);
+    EXPECT_TRUE(platform::Physics::Raycast(p + Vec3{0.0f, 0.5f, 0.0f}, platform::kDown, 3.0f,
+                                           platform::LayerMask::GetMask({"Default"}), &hit));
     return hit.point.y;
   };
   for (std::size_t i = 0; i < Count(); ++i) {

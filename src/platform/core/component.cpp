@@ -5,7 +5,8 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() { return owner_->transform(); }
+const Transform& Component::transform() const { return owner_->transform(); }
 
 const std::string& Component::objectName() const { return owner_->name; }
 

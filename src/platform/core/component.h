@@ -29,18 +29,19 @@ enum FrameHook : unsigned {
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  Transform& transform();
+  const Transform& transform() const;
   const std::string& objectName() const;
   bool CompareTag(std::string_view tag) const;
 
   template <class T>
-  T* GetComponent() const;
+  [[nodiscard]] T* GetComponent() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
-  T* GetComponentInParent() const;
+  [[nodiscard]] T* GetComponentInParent() const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
  private:
   friend class GameObject;

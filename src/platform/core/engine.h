@@ -67,7 +67,7 @@ class Engine {
     return ref;
   }
   template <class T>
-  T* FindSystem() {
+  [[nodiscard]] T* FindSystem() {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }

@@ -25,7 +25,8 @@ class GameObject : public Object {
   std::string tag = "Untagged";
   int layer = 0;
 
-  Transform& transform() const { return *transform_; }
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -39,17 +40,17 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args);
 
   template <class T>
-  T* GetComponent() const;
+  [[nodiscard]] T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  [[nodiscard]] std::vector<T*> GetComponents() const;
   /// This object first, then its descendants depth first.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   /// This object first, then its ancestors.
   template <class T>
-  T* GetComponentInParent() const;
+  [[nodiscard]] T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool destroying() const { return destroying_; }

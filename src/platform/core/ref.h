@@ -31,7 +31,7 @@ class Ref {
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT
 
-  T* get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
+  [[nodiscard]] T* get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
 
   T* operator->() const { return &Checked(); }

@@ -53,7 +53,7 @@ class SceneCatalog {
   static void Register(const std::string& name, Builder build);
   static void Clear();
   /// -1 when the catalogue has no scene of that name.
-  static int IndexOf(std::string_view name);
+  [[nodiscard]] static int IndexOf(std::string_view name);
   static const std::vector<Entry>& Entries();
 };
 
@@ -95,8 +95,8 @@ class SceneManager {
   static Scene& GetActiveScene();
   static bool SetActiveScene(Scene& scene);
   static int sceneCount();
-  static Scene* GetSceneAt(int index);
-  static Scene* GetSceneByName(std::string_view name);
+  [[nodiscard]] static Scene* GetSceneAt(int index);
+  [[nodiscard]] static Scene* GetSceneByName(std::string_view name);
   /// The scene objects move to when they must survive scene changes.
   static Scene& PersistentScene();
 

@@ -37,7 +37,7 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (Transform* t = &transform(); t; t = t->parent()) {
+  for (const Transform* t = &transform(); t; t = t->parent()) {
     Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
     if (rb && rb->isActiveAndEnabled()) return rb;
   }

@@ -62,6 +62,7 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  friend class ContactDispatch;
   std::uint64_t creationIndex_ = 0;
   ColliderSlot* slot_ = nullptr;
   PhysicsWorld* world_ = nullptr;

@@ -28,20 +28,21 @@ class Physics {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   /// The closest hit along the ray; triggers are ignored unless asked for.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                      int layerMask = LayerMask::kDefaultRaycastLayers, RaycastHit* hit = nullptr,
-                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  [[nodiscard]] static bool Raycast(
+      const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+      int layerMask = LayerMask::kDefaultRaycastLayers, RaycastHit* hit = nullptr,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   /// Every hit along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(
+  [[nodiscard]] static std::vector<RaycastHit> RaycastAll(
       const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
       int layerMask = LayerMask::kDefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   /// Colliders overlapping the sphere, in creation order.
-  static std::vector<Collider*> OverlapSphere(
+  [[nodiscard]] static std::vector<Collider*> OverlapSphere(
       const Vec3& center, float radius, int layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   /// Colliders overlapping the box, in creation order.
-  static std::vector<Collider*> OverlapBox(
+  [[nodiscard]] static std::vector<Collider*> OverlapBox(
       const Vec3& center, const Vec3& halfExtents, const Quat& orientation = kIdentity,
       int layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
@@ -49,9 +50,9 @@ class Physics {
   /// Colliders on layers `a` and `b` stop (or start again) touching each other,
   /// triggers included, for the rest of the run.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
-  static bool GetIgnoreLayerCollision(int a, int b);
+  [[nodiscard]] static bool GetIgnoreLayerCollision(int a, int b);
 
-  static Vec3 gravity();
+  [[nodiscard]] static Vec3 gravity();
   static void SetGravity(const Vec3& g);
   /// Pushes moved transforms and new colliders into the world now, so that
   /// queries see them before the next physics step.

@@ -8,59 +8,16 @@
 
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/pose_watch.h"
 
 namespace platform {
 
 class Rigidbody;
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToVec(const btVector3& v) {
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToQuat(const btQuaternion& q) {
-  return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
-              static_cast<float>(q.z()));
-}
-inline btTransform ToBt(const Vec3& p, const Quat& r) { return btTransform(ToBt(r), ToBt(p)); }
-
-/// Remembers the local poses of a transform and its ancestors (up to `stop`),
-/// so that a move, re-parenting or rescale anywhere on the chain is noticed
-/// without the transforms telling anyone.
-struct PoseWatch {
-  struct Link {
-    Transform* t;
-    Vec3 p;
-    Quat r;
-    Vec3 s;
-  };
-  std::vector<Link> links;
-  Transform* stop = nullptr;
-
-  void Capture(Transform& from, Transform* stopAt) {
-    links.clear();
-    stop = stopAt;
-    for (Transform* t = &from; t && t != stopAt; t = t->parent()) {
-      links.push_back({t, t->localPosition, t->localRotation, t->localScale});
-    }
-  }
-  enum class Change { None, Moved, Reparented };
-  /// Moved: the same chain of transforms with another pose; Reparented: the chain itself changed.
-  Change Check(Transform& from) const {
-    Transform* t = &from;
-    Change change = Change::None;
-    for (const Link& l : links) {
-      if (t != l.t) return Change::Reparented;
-      if (t->localPosition != l.p || t->localRotation != l.r || t->localScale != l.s) {
-        change = Change::Moved;
-      }
-      t = t->parent();
-    }
-    return t != stop ? Change::Reparented : change;
-  }
-  bool Changed(Transform& from) const { return Check(from) != Change::None; }
-};
+/// The lightest body the world simulates; lighter masses are raised to it.
+inline constexpr float kMinMass = 1e-4f;
 
 /// btCollisionObject user index: what its user pointer points at.
 inline constexpr int kBodyObject = 1;

@@ -39,23 +39,25 @@ class PhysicsWorld : public EngineSystem {
   void SceneUnloading(Scene& scene) override;
 
   void IgnoreLayerCollision(int a, int b, bool ignore);
-  bool GetIgnoreLayerCollision(int a, int b) const;
-  bool LayersCollide(int a, int b) const;
-  Vec3 gravity() const;
+  [[nodiscard]] bool GetIgnoreLayerCollision(int a, int b) const;
+  [[nodiscard]] bool LayersCollide(int a, int b) const;
+  [[nodiscard]] Vec3 gravity() const;
   void SetGravity(const Vec3& g);
 
   /// Physics::Raycast; `ignore` leaves one body (and its triggers) out, as a
   /// vehicle's wheels must.
-  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-               RaycastHit* hit, QueryTriggerInteraction triggers,
-               const Rigidbody* ignore = nullptr);
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                     int layerMask, QueryTriggerInteraction triggers);
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
-                                       QueryTriggerInteraction triggers);
-  std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
-                                    const Quat& orientation, int layerMask,
-                                    QueryTriggerInteraction triggers);
+  [[nodiscard]] bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                             int layerMask, RaycastHit* hit, QueryTriggerInteraction triggers,
+                             const Rigidbody* ignore = nullptr);
+  [[nodiscard]] std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                                   float maxDistance, int layerMask,
+                                                   QueryTriggerInteraction triggers);
+  [[nodiscard]] std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                                     int layerMask,
+                                                     QueryTriggerInteraction triggers);
+  [[nodiscard]] std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                                  const Quat& orientation, int layerMask,
+                                                  QueryTriggerInteraction triggers);
   void SyncTransforms();
 
   /// `fn(dt)` runs every fixed step after transforms are pushed into the world

@@ -25,16 +25,17 @@ class PrefsStore {
   static void Close();
 
   /// The stored integer; 0 (or defaultValue) when absent or stored with another type.
-  static int GetInt(const std::string& key);
-  static int GetInt(const std::string& key, int defaultValue);
+  [[nodiscard]] static int GetInt(const std::string& key);
+  [[nodiscard]] static int GetInt(const std::string& key, int defaultValue);
   /// The stored float; 0.0 (or defaultValue) when absent or stored with another type.
-  static float GetFloat(const std::string& key);
-  static float GetFloat(const std::string& key, float defaultValue);
+  [[nodiscard]] static float GetFloat(const std::string& key);
+  [[nodiscard]] static float GetFloat(const std::string& key, float defaultValue);
   /// The stored string; empty (or defaultValue) when absent or stored with another type.
-  static std::string GetString(const std::string& key);
-  static std::string GetString(const std::string& key, const std::string& defaultValue);
+  [[nodiscard]] static std::string GetString(const std::string& key);
+  [[nodiscard]] static std::string GetString(const std::string& key,
+                                             const std::string& defaultValue);
   /// True when the key exists, whatever its type.
-  static bool HasKey(const std::string& key);
+  [[nodiscard]] static bool HasKey(const std::string& key);
 
   /// Creates or replaces the key, also when it held another type.
   static void SetInt(const std::string& key, int value);

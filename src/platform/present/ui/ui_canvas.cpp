@@ -33,7 +33,7 @@ bool Canvas::isRootCanvas() const {
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
   Canvas* root = nullptr;
-  for (Transform* t = &object.transform(); t; t = t->parent()) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
     if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
   }
   return root;

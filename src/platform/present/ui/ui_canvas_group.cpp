@@ -12,7 +12,7 @@ namespace {
 // its parents; `visit` returns false to stop early.
 template <class F>
 void ForGroups(const GameObject& object, F&& visit) {
-  for (Transform* t = &object.transform(); t; t = t->parent()) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
     for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;

@@ -69,7 +69,7 @@ Graphic* FindHit(Vec2 screenPoint, Vec2 screenSize) {
 }
 
 Selectable* FindControlFor(const GameObject& object) {
-  for (Transform* t = &object.transform(); t; t = t->parent()) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
     for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
       if (s->isActiveAndEnabled()) return s;
     }
