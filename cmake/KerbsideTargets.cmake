@@ -4,10 +4,12 @@
 # another library's folder belongs to the library that names it (the
 # presentation model's ui/ is not part of the presentation core).
 #
-# The build also keeps the layers apart: every quoted include in a library's
-# files must name a header of the library itself or of a library it depends on
-# (directly or through another). A wrong-way include stops the build with the
-# file and line (see cmake/CheckIncludes.cmake).
+# The build also keeps the engine layer's libraries apart: every quoted include
+# in the files of a library under src/platform must name a header of the
+# library itself or of a library it depends on (directly or through another).
+# A wrong-way include stops the build with the file (see
+# cmake/CheckEngineIncludes.cmake); the game's folders are held to their
+# direction by kerbside_layer below.
 function(kerbside_library name dirs)
   set(deps "")
   set(allowed ${dirs})
@@ -100,6 +102,10 @@ function(kerbside_finish_libraries)
     if(NOT type STREQUAL "STATIC_LIBRARY")
       continue()
     endif()
+    target_sources(${lib} PRIVATE ${sources})
+    if(NOT lib_dirs MATCHES "^src/platform")
+      continue()
+    endif()
     get_property(allowed GLOBAL PROPERTY KERBSIDE_ALLOWED_${lib})
     list(TRANSFORM allowed REPLACE "^src/" "")
     set(stamp "${CMAKE_BINARY_DIR}/layering/${lib}.checked")
@@ -108,11 +114,11 @@ function(kerbside_finish_libraries)
     string(REPLACE ";" "," owners_arg "${owners}")
     add_custom_command(OUTPUT "${stamp}"
       COMMAND ${CMAKE_COMMAND} -DLIBRARY=${lib} "-DFILES=${files_arg}" "-DALLOWED=${allowed_arg}"
-              "-DOWNERS=${owners_arg}" "-DSTAMP=${stamp}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
-      DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+              "-DOWNERS=${owners_arg}" "-DSTAMP=${stamp}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake"
+      DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake"
       COMMENT "Checking the includes of ${lib}"
       VERBATIM)
-    target_sources(${lib} PRIVATE ${sources} "${stamp}")
+    target_sources(${lib} PRIVATE "${stamp}")
   endforeach()
 endfunction()
 

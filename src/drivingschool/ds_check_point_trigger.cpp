@@ -9,7 +9,7 @@
 #include "drivingschool/ds_light_controller.h"
 #include "drivingschool/ds_trigger_collider.h"
 #include "platform/physics/collider.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"

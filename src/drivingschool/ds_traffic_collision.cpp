@@ -2,7 +2,7 @@
 
 #include "drivingschool/ds_game_controller.h"
 #include "platform/physics/collider.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 
 namespace game {
 

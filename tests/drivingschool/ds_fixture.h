@@ -14,7 +14,7 @@
 #include "drivingschool/ds_vehicle_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/present/feedback_player.h"
+#include "platform/present/feedback/feedback_player.h"
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"

@@ -1,4 +1,4 @@
-# cmake -DLIBRARY=name -DFILES=a,b -DALLOWED=dir,dir -DOWNERS=dir=lib,... [-DSTAMP=file] -P CheckIncludes.cmake
+# cmake -DLIBRARY=name -DFILES=a,b -DALLOWED=dir,dir -DOWNERS=dir=lib,... [-DSTAMP=file] -P CheckEngineIncludes.cmake
 # Fails when one of FILES includes a header of a library LIBRARY may not use:
 # the header's folder (the longest one OWNERS names) is not among ALLOWED.
 # Includes of headers outside every library (system, Bullet, stb) pass.

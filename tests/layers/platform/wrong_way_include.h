@@ -1,6 +1,6 @@
 #pragma once
 // Stands for a file of the presentation core that reaches up into its UI room:
-// the include check must refuse it (see the layering tests in tests/CMakeLists.txt).
+// the include check must refuse it (see the layers tests in tests/CMakeLists.txt).
 #include <vector>
 
 #include "platform/core/math.h"
