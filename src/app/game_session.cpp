@@ -31,13 +31,16 @@ std::optional<fs::path> AbsoluteFromEnvironment(const char* variable) {
   return path;
 }
 
-// The store's file and the files SQLite keeps beside it.
-void ForgetSavedState(const fs::path& dir) {
+// The store's file and the files SQLite keeps beside it. Returns why one of them
+// could not be deleted, or nothing.
+std::optional<std::string> ForgetSavedState(const fs::path& dir) {
   const std::string file = platform::PrefsStore::kFileName;
   for (const std::string& name : {file, file + "-journal", file + "-wal", file + "-shm"}) {
-    std::error_code ignored;
-    fs::remove(dir / name, ignored);
+    std::error_code ec;
+    fs::remove(dir / name, ec);
+    if (ec) return (dir / name).string() + ": " + ec.message();
   }
+  return std::nullopt;
 }
 
 std::string SceneNames() {
@@ -95,8 +98,17 @@ int StartSession(const Options& options, std::ostream& err) {
   platform::Application::persistentDataPath = dir->string();
   platform::Random::InitState(options.seed);
   platform::Device::OverrideMemoryMB(options.memoryMB);
-  if (options.fresh) ForgetSavedState(*dir);
-  platform::PrefsStore::Open(*dir);
+  if (options.fresh) {
+    // Starting on the old state after --fresh would quietly run a different game.
+    if (std::optional<std::string> problem = ForgetSavedState(*dir)) {
+      err << "kerbside: --fresh: the saved state can't be deleted: " << *problem << "\n";
+      return 1;
+    }
+  }
+  if (!platform::PrefsStore::Open(*dir)) {
+    err << "kerbside: the saved state in " << dir->string()
+        << " can't be written; progress will not be kept\n";
+  }
   scenes::RestoreSavedControls();
   platform::AnalyticsService::SetCurrent(
       std::make_unique<platform::JsonLinesAnalyticsService>(*dir));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/game_session.h"
@@ -105,10 +106,16 @@ int RunWindowed(const Options& options) {
   // A player who names no scene starts where the game starts: the first scene, the main menu.
   Options run = options;
   if (run.scene.empty()) run.scene = scenes::kBuildOrder.front();
-  if (int status = StartSession(run, std::cerr); status != 0) {
+  std::ostringstream why;
+  if (int status = StartSession(run, why); status != 0) {
+    std::cerr << why.str();
+    // A player who started the game from the desktop sees no terminal: tell them in a box.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Kerbside can't start", why.str().c_str(),
+                             nullptr);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return status;
   }
+  std::cerr << why.str();
 
   int status = 0;
   {

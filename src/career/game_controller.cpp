@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 #include "shell/scene_transition.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
@@ -97,8 +98,8 @@ void GameController::ClockTick() {
 }
 
 void GameController::ApplyVolumes() {
-  float music = PrefsStore::GetFloat(prefs_keys::kMusic);
-  float sound = PrefsStore::GetFloat(prefs_keys::kSound);
+  float music = saved_numbers::Volume(prefs_keys::kMusic);
+  float sound = saved_numbers::Volume(prefs_keys::kSound);
   if (musicSource) musicSource->volume = music;
   if (musicSlider) musicSlider->SetValueWithoutNotify(music);
   platform::AudioListener::volume = sound;
@@ -106,7 +107,7 @@ void GameController::ApplyVolumes() {
 }
 
 void GameController::RestoreListenerVolume() {
-  platform::AudioListener::volume = PrefsStore::GetFloat(prefs_keys::kSound);
+  platform::AudioListener::volume = saved_numbers::Volume(prefs_keys::kSound);
 }
 
 void GameController::controlSelectionOpt(int ControlOpt) {

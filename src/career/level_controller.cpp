@@ -18,6 +18,7 @@
 #include "platform/vehicle/vehicle_registry.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
 #include "world/skybox_changer.h"
@@ -65,7 +66,7 @@ platform::Routine LevelController::StartUpSequence() {
     CurrentLevel = lvlTest;
     StoreGameMode(GameMode::Career);
   } else {
-    CurrentLevel = platform::PrefsStore::GetInt(prefs_keys::kCurrentLevel) - 1;
+    CurrentLevel = saved_numbers::CareerLevelIndex();
   }
   Pickupnum = 0;
   afterDropPlacement = 0;
@@ -117,11 +118,12 @@ void LevelController::SpawnBus() {
     return;
   }
   if (!Player) {
-    int selected = platform::PrefsStore::GetInt(prefs_keys::kSelectedBus);
-    if (selected < 0 || static_cast<std::size_t>(selected) >= Buses.size()) {
-      Log::Error("Selected bus index " + std::to_string(selected) + " is out of range");
+    if (Buses.empty()) {
+      Log::Error("Failed to instantiate the player vehicle!");
       return;
     }
+    // A saved index outside the list drives bus 0 (with a warning) rather than no bus.
+    int selected = saved_numbers::SelectedBus(static_cast<int>(Buses.size()));
     const platform::Template& bus = Buses[static_cast<std::size_t>(selected)];
     if (!bus) {
       Log::Info("Failed to instantiate the player vehicle!");

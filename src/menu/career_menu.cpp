@@ -6,6 +6,7 @@
 #include "platform/services/prefs_store.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 #include "shell/scene_transition.h"
 
 namespace game {
@@ -19,7 +20,7 @@ void CareerMenu::Refresh() {
 }
 
 void CareerMenu::RefreshLevels() {
-  const int cleared = PrefsStore::GetInt(prefs_keys::kLevelsCleared);
+  const int cleared = saved_numbers::CareerLevelsUnlocked();
   for (std::size_t i = 0; i < levelButtons.size(); ++i) {
     const int level = static_cast<int>(i) + 1;
     if (platform::Button* b = levelButtons[i].get()) b->interactable = level <= cleared;
@@ -32,7 +33,8 @@ void CareerMenu::RefreshLevels() {
 }
 
 void CareerMenu::RefreshBuses() {
-  const int selected = PrefsStore::GetInt(prefs_keys::kSelectedBus);
+  // A saved bus the menu doesn't list shows as bus 0, the one the level will spawn.
+  const int selected = saved_numbers::SelectedBus(static_cast<int>(busButtons.size()));
   for (std::size_t i = 0; i < busButtons.size(); ++i) {
     const int n = static_cast<int>(i);
     if (platform::Button* b = busButtons[i].get()) {

@@ -3,6 +3,7 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 
 namespace game {
 
@@ -16,33 +17,53 @@ void MenuBootstrap::Awake() {
 
 bool MenuBootstrap::FirstRunInitialisation() {
   if (PrefsStore::GetInt(prefs_keys::kFirstTime) == 1) {
-    float music = PrefsStore::GetFloat(prefs_keys::kMusic);
-    float sound = PrefsStore::GetFloat(prefs_keys::kSound);
-    if (musicSlider) {
-      musicSlider->SetValueWithoutNotify(music);
-      music = musicSlider->value();
-    }
-    if (soundSlider) {
-      soundSlider->SetValueWithoutNotify(sound);
-      sound = soundSlider->value();
-    }
-    if (menuMusic) menuMusic->volume = music;
-    PrefsStore::SetFloat(prefs_keys::kMusic, music);
-    platform::AudioListener::volume = sound;
-    PrefsStore::SetFloat(prefs_keys::kSound, sound);
+    ApplyStoredVolumes();
     return false;
   }
+  // A fresh store gets the first values. A store that already holds progress (its
+  // "firstTime" lost or damaged) keeps it: this step only ever raises what is there.
   PrefsStore::SetInt(prefs_keys::kFirstTime, 1);
-  PrefsStore::SetInt(prefs_keys::kLevelsCleared, 1);
-  PrefsStore::SetInt(prefs_keys::kDrivingSchoolLevel, 1);
-  PrefsStore::SetInt(prefs_keys::kControls, 2);
-  platform::VehicleSettings::SetMobileController(
-      platform::VehicleSettings::MobileController::TouchButtons);
-  PrefsStore::SetFloat(prefs_keys::kMusic, 1.0f);
-  PrefsStore::SetFloat(prefs_keys::kSound, 1.0f);
-  PrefsStore::SetInt(prefs_keys::kCoins, kStartingCoins);
+  RaiseTo(prefs_keys::kLevelsCleared, 1);
+  RaiseTo(prefs_keys::kDrivingSchoolLevel, 1);
+  const int controls = saved_numbers::StoredInt(prefs_keys::kControls).value_or(0);
+  if (controls < 1 || controls > 3) {
+    PrefsStore::SetInt(prefs_keys::kControls, 2);
+    platform::VehicleSettings::SetMobileController(
+        platform::VehicleSettings::MobileController::TouchButtons);
+  }
+  for (const char* key : {prefs_keys::kMusic, prefs_keys::kSound}) {
+    if (!saved_numbers::StoredFloat(key)) {
+      PrefsStore::SetFloat(key, saved_numbers::kDefaultVolume);
+    } else {
+      PrefsStore::SetFloat(key, saved_numbers::Volume(key));
+    }
+  }
+  if (!saved_numbers::StoredInt(prefs_keys::kCoins)) {
+    PrefsStore::SetInt(prefs_keys::kCoins, kStartingCoins);
+  }
   PrefsStore::SetInt(prefs_keys::Bus(0), 1);
   return true;
+}
+
+void MenuBootstrap::ApplyStoredVolumes() {
+  float music = saved_numbers::Volume(prefs_keys::kMusic);
+  float sound = saved_numbers::Volume(prefs_keys::kSound);
+  if (musicSlider) {
+    musicSlider->SetValueWithoutNotify(music);
+    music = musicSlider->value();
+  }
+  if (soundSlider) {
+    soundSlider->SetValueWithoutNotify(sound);
+    sound = soundSlider->value();
+  }
+  if (menuMusic) menuMusic->volume = music;
+  PrefsStore::SetFloat(prefs_keys::kMusic, music);
+  platform::AudioListener::volume = sound;
+  PrefsStore::SetFloat(prefs_keys::kSound, sound);
+}
+
+void MenuBootstrap::RaiseTo(const char* key, int least) {
+  if (saved_numbers::StoredInt(key).value_or(least - 1) < least) PrefsStore::SetInt(key, least);
 }
 
 }  // namespace game

@@ -21,8 +21,15 @@ class MenuBootstrap : public platform::Behaviour {
   void Awake() override;
 
   /// On a fresh install ("firstTime" not 1): writes the eight first keys and
-  /// returns true. Otherwise applies the stored volumes and returns false.
+  /// returns true; progress the store already holds is never lowered. Otherwise
+  /// applies the stored volumes and returns false.
   bool FirstRunInitialisation();
+
+ private:
+  /// Music and sound from the store, within 0..1, applied and written back.
+  void ApplyStoredVolumes();
+  /// Stores `least` under `key` unless it already holds an integer at least that large.
+  static void RaiseTo(const char* key, int least);
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/missions.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 #include "world/rain_shower.h"
 #include "world/skybox_changer.h"
 
@@ -225,8 +226,7 @@ void BindHudKeys(GameObject* canvas) {
 void BuildCareerScene(platform::Scene&) {
   const CareerData& career = CareerData::Default();
   const CityLayout& city = CityLayout::Default();
-  const MissionSpec* current =
-      career.Find(platform::PrefsStore::GetInt(prefs_keys::kCurrentLevel) - 1);
+  const MissionSpec* current = career.Find(saved_numbers::CareerLevelIndex());
 
   GameObject* cameraObject = platform::CreateGameObject("Main Camera");
   cameraObject->tag = "MainCamera";

@@ -5,6 +5,7 @@
 
 #include "menu/career_menu.h"
 #include "menu/menu_bootstrap.h"
+#include "menu/menu_notice.h"
 #include "platform/core/platform.h"
 #include "platform/present/audio/sound_bank.h"
 #include "platform/present/ui/ui_canvas.h"
@@ -84,6 +85,12 @@ void BuildMainMenuScene(platform::Scene&) {
     menu->busButtons.push_back(button);
     menu->busSelected.push_back(mark);
   }
+
+  // Under the bus choice, over everything but the loading panel.
+  auto* notice = canvas->AddComponent<MenuNotice>();
+  notice->text = ui::Label("Notice", canvas, {0, -320}, {1200, 40}, "", 20);
+  notice->text->color = Color{1.0f, 0.8f, 0.3f, 1.0f};
+  notice->Refresh();
 
   GameObject* loading = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
   menu->loadingPanel = loading;

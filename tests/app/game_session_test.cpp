@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace game::app {
@@ -27,6 +29,25 @@ TEST(GameSessionTest, TheDataFolderFollowsXdgThenHome) {
   EXPECT_EQ(DataDirectory(options), fs::path("saves"));
   if (!savedXdg.empty()) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A store --fresh can't delete stops the run with the reason, before any state is opened.
+TEST(GameSessionTest, FreshOnAStoreThatCantBeDeletedSaysSo) {
+  fs::path dir = fs::path(testing::TempDir()) / "kerbside-fresh-blocked";
+  fs::remove_all(dir);
+  // A folder in the store's place can't be removed as a file, not even by root.
+  fs::create_directories(dir / "prefs.sqlite3" / "inside");
+  Options options;
+  options.headless = true;
+  options.dataDir = dir.string();
+  options.fresh = true;
+  std::ostringstream err;
+  EXPECT_EQ(StartSession(options, err), 1);
+  EXPECT_NE(err.str().find("kerbside: --fresh: the saved state can't be deleted: " +
+                           (dir / "prefs.sqlite3").string()),
+            std::string::npos)
+      << err.str();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -246,18 +247,20 @@ TEST_F(LevelControllerTest, TheSelectedBusSpawnsAtTheMissionPoseAndIsPublished) 
 
 class BusIndexTest : public LevelControllerTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(BusIndexTest, ABusIndexOutsideTheListSpawnsNothing) {
+TEST_P(BusIndexTest, ABusIndexOutsideTheListDrivesBusZeroWithAWarning) {
   const int selected = GetParam();
   PrefsStore::SetInt(keys::kSelectedBus, selected);
   Build({Mission(0, 1, 1)});
   StartScene();
-  EXPECT_TRUE(LogContains("Selected bus index " + std::to_string(selected) + " is out of range"));
-  EXPECT_FALSE(lc->Player);
-  EXPECT_FALSE(GameController::playerRef);
-  EXPECT_TRUE(platform::FindObjectsOfType<game::Bus>().empty());
+  EXPECT_TRUE(LogContains("Saved bus " + std::to_string(selected) +
+                          " is not one of the game's buses; bus 0 is driven instead"));
+  ASSERT_TRUE(lc->Player);
+  EXPECT_EQ(lc->Player->name, "BusA");
+  EXPECT_EQ(GameController::playerRef.get(), lc->Player.get());
 }
 
-INSTANTIATE_TEST_SUITE_P(OutOfRange, BusIndexTest, ::testing::Values(2, -1));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, BusIndexTest,
+                         ::testing::Values(2, -1, std::numeric_limits<int>::min()));
 
 TEST_F(LevelControllerTest, AMissionWithoutABusPositionSpawnsNothing) {
   PassengerLevelData m = Mission(0, 1, 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/services/prefs_store.h"
@@ -106,6 +109,39 @@ TEST_F(CareerMenuTest, AChosenLevelLeadsIntoTheCareerSceneOnce) {
 
   menu->PlayLevel(3);
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kCurrentLevel), 2) << "a second press changes nothing";
+}
+
+// Whatever "levelsCleared" holds, level 1 can be played.
+TEST_F(CareerMenuTest, LevelOneIsAlwaysUnlocked) {
+  const std::function<void()> stored[] = {
+      [] { PrefsStore::SetInt(prefs_keys::kLevelsCleared, 0); },
+      [] { PrefsStore::SetInt(prefs_keys::kLevelsCleared, -3); },
+      [] { PrefsStore::SetInt(prefs_keys::kLevelsCleared, std::numeric_limits<int>::min()); },
+      [] { PrefsStore::SetString(prefs_keys::kLevelsCleared, "3"); },
+      [] { PrefsStore::SetFloat(prefs_keys::kLevelsCleared, 2.0f); },
+      [] { PrefsStore::DeleteKey(prefs_keys::kLevelsCleared); },
+  };
+  for (std::size_t i = 0; i < std::size(stored); ++i) {
+    SCOPED_TRACE("levelsCleared case " + std::to_string(i));
+    PrefsStore::DeleteAll();
+    stored[i]();
+    Build();
+    EXPECT_TRUE(Unlocked(1));
+    EXPECT_EQ(Status(1), "PLAY");
+    EXPECT_FALSE(Unlocked(2));
+  }
+}
+
+// A saved bus the menu doesn't have shows as bus 0, which the level then spawns.
+TEST_F(CareerMenuTest, ASavedBusOutsideTheListShowsBusZero) {
+  for (int saved : {2, -1, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(saved);
+    PrefsStore::DeleteAll();
+    PrefsStore::SetInt(prefs_keys::kSelectedBus, saved);
+    Build();
+    EXPECT_TRUE(menu->busSelected[0]->activeSelf());
+    EXPECT_FALSE(menu->busSelected[1]->activeSelf());
+  }
 }
 
 }  // namespace

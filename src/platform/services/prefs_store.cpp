@@ -133,6 +133,8 @@ struct StoreState {
   std::string blockedReason;  // set when the file must not be written (damaged, not moved aside)
   double sinceAttempt = 0.0;
   bool failing = false;
+  bool movedAside = false;  // Open found the file damaged and moved it aside
+  bool openFailed = false;  // Open could not make the file the store's
 };
 
 StoreState& State() {
@@ -620,6 +622,20 @@ bool PrefsStore::Open(const std::filesystem::path& dir) {
   StoreState& s = State();
   s.hasFile = true;
   s.path = dir / kFileName;
+  s.movedAside = false;
+  s.openFailed = !OpenFile(dir);
+  return !s.openFailed;
+}
+
+PrefsStore::Notice PrefsStore::PlayerNotice() {
+  const StoreState& s = State();
+  if (!s.hasFile) return Notice::None;
+  if (s.openFailed || s.failing) return Notice::NotKept;
+  return s.movedAside ? Notice::MovedAside : Notice::None;
+}
+
+bool PrefsStore::OpenFile(const std::filesystem::path& dir) {
+  StoreState& s = State();
 
   std::string error;
   if (!EnsureFolder(dir, error)) {
@@ -643,6 +659,7 @@ bool PrefsStore::Open(const std::filesystem::path& dir) {
     }
     Log::Error("Settings file " + s.path.string() + " is damaged (" + outcome.reason +
                "); moved it to " + aside->string() + " and starting with no saved settings");
+    s.movedAside = true;
     outcome = OpenConnection(s.path, *connection, &load);
   }
   if (outcome.result != OpenResult::Ok && !load.complete) {

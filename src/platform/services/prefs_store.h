@@ -56,6 +56,16 @@ class PrefsStore {
   /// after Close.
   static std::filesystem::path FilePath();
 
+  /// What a player should be told about the store opened last.
+  enum class Notice {
+    None,
+    MovedAside,  ///< the file was damaged; it was moved aside and the store started empty
+    NotKept,     ///< the file can't be written: changes live in memory only, until quit
+  };
+  /// MovedAside after Open moved a damaged file aside; NotKept while the file can't be
+  /// opened or the last save failed; None otherwise (and for an in-memory store).
+  static Notice PlayerNotice();
+
   struct Entry {
     enum class Type { Int, Float, String };
     std::string key;
@@ -66,6 +76,10 @@ class PrefsStore {
   };
   /// Every key with its value, sorted by key (for `print prefs`).
   static std::vector<Entry> Entries();
+
+ private:
+  /// Open's work on the file; false when the store runs on memory.
+  static bool OpenFile(const std::filesystem::path& dir);
 };
 
 }  // namespace platform
