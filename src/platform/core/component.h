@@ -97,6 +97,7 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class FrameHookLists;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

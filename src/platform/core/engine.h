@@ -10,6 +10,11 @@
 //   LateUpdate(); systems' AfterLateUpdate (animators, sound, cameras)
 //   end of frame: delayed and queued destruction, scene switches; systems' EndOfFrame
 // Every list the loop walks tolerates additions and removals during the walk.
+//
+// The engine's rooms: engine.cpp (the frame, systems, reset), engine_objects.cpp
+// (creation, activation, destruction), engine_scenes.cpp (scene loads), with
+// the frame walks (frame_hooks), routines (routine_runner) and scheduled calls
+// (scheduled_calls) in classes of their own.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,10 +24,13 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/frame_hooks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
+#include "platform/core/routine_runner.h"
 #include "platform/core/scene.h"
+#include "platform/core/scheduled_calls.h"
 
 namespace platform {
 
@@ -84,8 +92,8 @@ class Engine {
   void NotifyQuit();
 
   /// Every live behaviour, in creation order (for contacts and tools).
-  std::vector<Behaviour*> LiveBehaviours() const;
-  std::size_t runningRoutineCount() const;
+  [[nodiscard]] std::vector<Behaviour*> LiveBehaviours() const;
+  [[nodiscard]] std::size_t runningRoutineCount() const { return routines_.runningCount(); }
 
   // ---- used by the object model; not for game code ----
   GameObject* CreateObject(std::string name, Transform* parent);
@@ -103,7 +111,7 @@ class Engine {
   void Schedule(Behaviour& host, const std::string& name, float delay, float period, bool repeating,
                 std::function<void()> fn);
   void CancelScheduled(Behaviour& host, const std::string* name);
-  bool IsScheduled(const Behaviour& host, const std::string* name) const;
+  [[nodiscard]] bool IsScheduled(const Behaviour& host, const std::string* name) const;
   void RequestLoad(int buildIndex, LoadSceneMode mode);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex, LoadSceneMode mode);
   void RequestUnload(Scene& scene);
@@ -119,32 +127,42 @@ class Engine {
  private:
   Engine();
   ~Engine();
-  struct ScheduledCall;
-  struct DelayedDestroy;
-  struct PendingLoad;
+  /// Destroy(target, delay): due at game time `due`, forgotten if the target goes first.
+  struct DelayedDestroy {
+    Object* target;
+    std::weak_ptr<LifeToken> token;
+    double due;
+    bool isObject;
+  };
+  /// A scene load or unload waiting for the end of the frame.
+  struct PendingLoad {
+    int buildIndex = -1;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool unload = false;
+    int unloadHandle = 0;
+  };
 
   void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
   void ForSystems(const std::function<void(EngineSystem&)>& fn);
+  // objects (engine_objects.cpp)
   void RefreshHierarchy(GameObject& object, bool parentActive);
   void RefreshBehaviour(Behaviour& b);
   void Wake(Behaviour& b);
-  void CallPhase(int list, void (Behaviour::*hook)(), const char* name);
   void Unlist(Behaviour& b);
-  void RunStarts();
-  void RunFixedSteps();
-  void RunScheduledCalls();
-  void RunRoutines();
-  void ResumeTask(RoutineTask& task);
-  void FinishTask(RoutineTask& task);
-  void EndOfFrame();
-  void ProcessLoads();
-  void PerformLoad(int buildIndex, LoadSceneMode mode);
-  void UnloadNow(Scene& scene);
   void ReleaseObject(GameObject& object);
   void MoveToScene(GameObject& object, Scene& scene);
-  void Compact();
+  void RunDueDestroys();
+  void UnloadNow(Scene& scene);
+  // scenes (engine_scenes.cpp)
+  void ProcessLoads();
+  void PerformLoad(int buildIndex, LoadSceneMode mode);
   Scene& CreationScene();
   Scene& NewScene(const std::string& name, int buildIndex);
+  // the frame (engine.cpp)
+  void RunStarts();
+  void RunFixedSteps();
+  void EndOfFrame();
+  void Compact();
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> persistent_;
@@ -154,19 +172,16 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   bool behavioursDirty_ = false;
-  // Per hook (FixedUpdate, Update, LateUpdate), the behaviours that override it,
-  // in creation order; null once destroyed.
-  std::vector<Behaviour*> hookLists_[3];
+  FrameHookLists hooks_;
   // Behaviours that became live and have not started, in the order they did.
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Component*> pendingWake_;
   int buildDepth_ = 0;
 
-  std::vector<std::unique_ptr<RoutineTask>> routines_;
-  std::uint64_t nextRoutineId_ = 1;
-  std::vector<std::unique_ptr<ScheduledCall>> calls_;
-  std::vector<std::unique_ptr<DelayedDestroy>> destroyQueue_;
-  std::vector<std::unique_ptr<PendingLoad>> loads_;
+  RoutineRunner routines_;
+  ScheduledCalls calls_;
+  std::vector<DelayedDestroy> destroyQueue_;
+  std::vector<PendingLoad> loads_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   std::vector<std::unique_ptr<Object>> graveyard_;
   std::vector<std::unique_ptr<Scene>> retiredScenes_;
