@@ -31,7 +31,14 @@ void DS_TypeWriterEffect::OnEnable() {
   Invoke(kContextCall, kStartDelay, [this] { Context(); });
 }
 
-void DS_TypeWriterEffect::Context() { StartRoutine(ShowText()); }
+void DS_TypeWriterEffect::OnDisable() {
+  // Closed before the typing began: nothing is left to type into.
+  CancelInvoke(kContextCall);
+}
+
+void DS_TypeWriterEffect::Context() {
+  if (isActiveAndEnabled()) StartRoutine(ShowText());
+}
 
 platform::Routine DS_TypeWriterEffect::ShowText() {
   for (std::size_t end : CharacterEnds(fullText)) {

@@ -25,6 +25,7 @@ class DS_TypeWriterEffect : public platform::Behaviour {
 
   void Awake() override { Instance = this; }
   void OnEnable() override;
+  void OnDisable() override;
 
   void Context();
   platform::Routine ShowText();

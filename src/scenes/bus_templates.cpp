@@ -774,6 +774,14 @@ platform::Template BusTemplate(const BusSpec& spec) {
   return {spec.name, [spec, kerb](GameObject& root) { Build(spec, kerb, root); }};
 }
 
+platform::Template BusTemplate(const BusSpec& spec, std::function<void(GameObject& root)> dress) {
+  const Kerb kerb = CityKerb();
+  return {spec.name, [spec, kerb, dress](GameObject& root) {
+            Build(spec, kerb, root);
+            if (dress) dress(root);
+          }};
+}
+
 std::vector<platform::Template> CareerBusTemplates() {
   std::vector<platform::Template> templates;
   for (const BusSpec& spec : DefaultBusSpecs()) templates.push_back(BusTemplate(spec));

@@ -32,6 +32,7 @@
 //   Shadow                     the blob shadow (AOShadowCar.shadowRend)
 // The bus's own materials (paint, glass, rims, calipers, plates) are its own,
 // so recolouring one bus leaves the others as they are.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ const std::vector<BusSpec>& DefaultBusSpecs();
 
 /// The template of one bus; copies stand at the kerb of the city's stops with their doors.
 platform::Template BusTemplate(const BusSpec& spec);
+/// The same bus, then `dress` on each copy: how another mode makes the bus its own.
+platform::Template BusTemplate(const BusSpec& spec,
+                               std::function<void(platform::GameObject& root)> dress);
 /// Every bus of data/buses.json, in menu order: index N is "SelectedBus" N.
 std::vector<platform::Template> CareerBusTemplates();
 

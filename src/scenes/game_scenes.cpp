@@ -9,6 +9,7 @@
 #include "scenes/city_environment.h"
 #include "scenes/control_bindings_data.h"
 #include "scenes/driving_school_levels.h"
+#include "scenes/driving_school_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/missions.h"
 #include "scenes/testing/render_test_ground.h"
@@ -39,6 +40,7 @@ void RegisterGameScenes() {
   }
   RegisterMainMenuScene();
   RegisterCareerScene();
+  RegisterDrivingSchoolScene();
   RegisterCityEnvironment();
   RegisterUiTestPanel();
   RegisterRenderTestGround();
