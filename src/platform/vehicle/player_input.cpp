@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/present/key_binding_table.h"
 #include "platform/vehicle/on_screen_controls.h"
+#include "platform/vehicle/road_graph.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -15,6 +16,12 @@
 namespace platform {
 namespace {
 constexpr float kStickDeadZone = 0.15f;
+// The straightening help of key steering: from a brisk walk, within a lane's reach of the
+// street's centre line, closing the angle in about a second, with a light hand on the wheel.
+constexpr float kAlignFromSpeed = 8.0f / 3.6f;  // m/s
+constexpr float kAlignLaneReach = 6.0f;         // m
+constexpr float kAlignSeconds = 1.0f;
+constexpr float kAlignMaxSteer = 0.3f;
 
 float DeadZone(float v) {
   float a = std::abs(v);
@@ -79,15 +86,43 @@ VehicleInput ReadPlayerInput() {
   return in;
 }
 
-float RampSteer(float current, float held, float dt) {
+float RampSteer(float current, float target, float dt) {
   float sensitivity = std::max(0.05f, VehicleSettings::steerSensitivity);
   float ramp = std::max(0.01f, VehicleSettings::steerRampSeconds);
   float back = std::max(0.01f, VehicleSettings::steerReturnSeconds);
-  // Towards the held side at the ramp's pace; back to the centre (and through it, when the
-  // other side is held) at the quicker pace of a driver letting the wheel slip back.
-  bool returning = held == 0.0f || current * held < 0.0f;
-  float rate = returning ? 1.0f / back : sensitivity / ramp;
-  return MoveTowards(current, held, rate * dt);
+  // Back towards the centre at the quicker pace of a driver letting the wheel slip back;
+  // the other side is wound on from the centre, at the ramp's pace.
+  if (current * target < 0.0f) return MoveTowards(current, 0.0f, dt / back);
+  bool windingOn = std::abs(target) > std::abs(current);
+  return MoveTowards(current, target, (windingOn ? sensitivity / ramp : 1.0f / back) * dt);
+}
+
+float KeyLockFraction(const VehicleController& vehicle, float kmh) {
+  float v = std::abs(kmh) / 3.6f;
+  float lock = vehicle.steerLock(kmh);
+  if (v < 0.5f || lock <= 0.0f) return 1.0f;
+  // The front-wheel angle that gives the pull: tan(angle) = wheel base x pull / speed².
+  float gentle =
+      glm::degrees(std::atan(vehicle.wheelBase() * VehicleSettings::keySteerGrip / (v * v)));
+  return Clamp01(gentle / lock);
+}
+
+float AlignSteer(const VehicleController& vehicle, const RoadGraph& roads) {
+  float limit = VehicleSettings::keyAlignDegrees;
+  float v = std::abs(vehicle.signedSpeed()) / 3.6f;
+  if (limit <= 0.0f || v < kAlignFromSpeed || vehicle.signedSpeed() < 0.0f) return 0.0f;
+  const Transform& t = vehicle.transform();
+  Vec3 heading = t.forward();
+  RoadGraph::LaneQuery lane = roads.NearestLane(t.position(), &heading);
+  if (lane.lane < 0 || lane.distance > kAlignLaneReach) return 0.0f;
+  Vec3 local = glm::inverse(t.rotation()) * roads.LaneDirection(lane.lane);
+  float off = glm::degrees(std::atan2(local.x, local.z));  // + : the street runs to the right
+  if (std::abs(off) > limit) return 0.0f;
+  // Turn towards the street's direction at a pace that closes the gap in about a second.
+  float yawRate = glm::radians(off) / kAlignSeconds;
+  float wheel = glm::degrees(std::atan(yawRate * vehicle.wheelBase() / v));
+  float lock = vehicle.steerLock(vehicle.speed());
+  return lock > 0.0f ? std::clamp(wheel / lock, -kAlignMaxSteer, kAlignMaxSteer) : 0.0f;
 }
 
 void PlayerInput::Awake() { vehicle_ = GetComponent<VehicleController>(); }
@@ -100,7 +135,9 @@ void PlayerInput::FixedUpdate() {
     ramped_ = steer_ = 0.0f;
     return;
   }
-  ramped_ = RampSteer(ramped_, HeldSteer(), Time::fixedDeltaTime);
+  float keys = HeldSteer();
+  float held = keys * KeyLockFraction(*vehicle, vehicle->speed());
+  ramped_ = RampSteer(ramped_, held, Time::fixedDeltaTime);
   VehicleInput pad = ReadGamepadInput(Gamepad::state);
   VehicleInput in = Merge(ReadKeyboardInput(), pad);
   // The proportional devices (the stick, the on-screen wheel, tilt) pass straight through.
@@ -111,7 +148,14 @@ void PlayerInput::FixedUpdate() {
     if (VehicleSettings::mobileController != VehicleSettings::MobileController::TouchButtons)
       proportional = Widest(proportional, touch.steer);
   }
+  // Whoever steered last decides whether the straightening help applies: it is for keys and
+  // buttons, never for a stick or wheel held straight on purpose.
+  if (keys != 0.0f) keySteering_ = true;
+  if (proportional != 0.0f) keySteering_ = false;
   in.steer = Widest(proportional, ramped_);
+  if (keySteering_ && keys == 0.0f && proportional == 0.0f && std::abs(ramped_) < 0.05f) {
+    in.steer = Widest(in.steer, AlignSteer(*vehicle, RoadGraph::current));
+  }
   steer_ = in.steer;
   vehicle->PushInput(InputSource::Player, in);
 }

@@ -7,15 +7,20 @@
 // Steering that forgives: keys and touch buttons are on or off, so their
 // steering ramps towards full lock over VehicleSettings::steerRampSeconds
 // (faster with a higher steerSensitivity) and eases back to straight ahead
-// over steerReturnSeconds when let go. The stick, the on-screen wheel and tilt
-// are proportional and pass straight through. The vehicle itself narrows the
-// lock with speed.
+// over steerReturnSeconds when let go; at speed they wind on only as much lock
+// as keeps the turn's pull under keySteerGrip. The stick, the on-screen wheel
+// and tilt are proportional and pass straight through. The vehicle itself
+// narrows the lock with speed for every source. Once a steering key is let go
+// and the bus runs nearly along its street (within keyAlignDegrees), a light
+// hand turns it parallel to the street, so a turn let go a little early or
+// late still ends in the lane.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/vehicle/vehicle_input.h"
 
 namespace platform {
 
+class RoadGraph;
 class VehicleController;
 
 /// Keyboard throttle, brake, steering and handbrake, as the bindings say; steering -1, 0 or 1.
@@ -25,8 +30,15 @@ VehicleInput ReadGamepadInput(const GamepadState& pad);
 VehicleInput ReadPlayerInput();
 /// Takes the stronger of each part of two inputs.
 VehicleInput Merge(const VehicleInput& a, const VehicleInput& b);
-/// One step of key steering: `current` moves towards `held` (-1, 0 or 1) as the settings say.
-float RampSteer(float current, float held, float dt);
+/// One step of key steering: `current` winds on towards `target` at the ramp's pace and comes
+/// back towards the centre at the return pace, as VehicleSettings says.
+float RampSteer(float current, float target, float dt);
+/// How much of its lock a held key asks of `vehicle` at `kmh` (1 up to a brisk walking pace,
+/// less as the speed would make the turn pull harder than VehicleSettings::keySteerGrip).
+float KeyLockFraction(const VehicleController& vehicle, float kmh);
+/// The straightening help: the steering that turns `vehicle` parallel to the street it runs
+/// along when it is within VehicleSettings::keyAlignDegrees of it; 0 otherwise.
+float AlignSteer(const VehicleController& vehicle, const RoadGraph& roads);
 
 class PlayerInput : public Behaviour {
  public:
@@ -41,6 +53,7 @@ class PlayerInput : public Behaviour {
   Ref<VehicleController> vehicle_;
   float ramped_ = 0.0f;
   float steer_ = 0.0f;
+  bool keySteering_ = true;
 };
 
 }  // namespace platform

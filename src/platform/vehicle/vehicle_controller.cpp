@@ -107,6 +107,11 @@ float VehicleController::signedSpeed() const {
   return glm::dot(v, transform().forward()) < 0.0f ? -s : s;
 }
 
+float VehicleController::steerLock(float kmh) const {
+  return Lerp(maxSteerAngle, highSpeedSteerAngle,
+              Clamp01(std::abs(kmh) / std::max(topSpeed, 1.0f)));
+}
+
 float VehicleController::wheelBase() const {
   float front = -1e9f;
   float rear = 1e9f;
@@ -292,7 +297,7 @@ void VehicleController::Drive(const VehicleInput& in, float dt) {
   }
 
   float kmh = std::abs(v) * 3.6f;
-  float lock = Lerp(maxSteerAngle, highSpeedSteerAngle, Clamp01(kmh / std::max(topSpeed, 1.0f)));
+  float lock = steerLock(kmh);
   float rate = maxSteerAngle > 0.0f ? steerSpeed / maxSteerAngle : 10.0f;
   steerFraction_ = MoveTowards(steerFraction_, in.steer, rate * dt);
   steerAngle_ = steerFraction_ * lock;

@@ -113,6 +113,8 @@ class VehicleController : public Behaviour {
   float steerAngle() const { return steerAngle_; }
   /// How far the driver has turned the wheel, -1 .. 1 (follows the input smoothly).
   float steerFraction() const { return steerFraction_; }
+  /// Degrees of front wheel at full lock at `kmh`: maxSteerAngle narrowing to highSpeedSteerAngle.
+  [[nodiscard]] float steerLock(float kmh) const;
   /// Metres between the front and the rear axle.
   float wheelBase() const;
   /// Where the rear axle meets the ground, world space.

@@ -15,6 +15,8 @@ void VehicleSettings::Reset() {
   steerRampSeconds = 1.0f;
   steerReturnSeconds = 0.5f;
   steerSensitivity = 1.0f;
+  keySteerGrip = 5.0f;
+  keyAlignDegrees = 20.0f;
 }
 
 }  // namespace platform

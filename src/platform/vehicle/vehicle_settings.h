@@ -25,6 +25,12 @@ class VehicleSettings {
   static inline float steerReturnSeconds = 0.5f;
   static constexpr float kMinSensitivity = 0.5f;
   static constexpr float kMaxSensitivity = 2.0f;
+  /// The sideways pull (m/s²) a held key asks for at most: above walking pace a key winds on
+  /// only as much lock as a driver would at that speed, so it bends the line, not spins the bus.
+  static inline float keySteerGrip = 5.0f;
+  /// With no steering key held, a bus heading within this many degrees of its street's
+  /// direction is eased parallel to it (key and button steering only; 0: no help).
+  static inline float keyAlignDegrees = 20.0f;
   /// The player's steering sensitivity, kMinSensitivity .. kMaxSensitivity: scales how fast keys
   /// ramp to full lock.
   static inline float steerSensitivity = 1.0f;

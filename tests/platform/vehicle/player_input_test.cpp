@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/present/key_binding_table.h"
+#include "platform/vehicle/road_graph.h"
 #include "platform/vehicle/vehicle_registry.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "vehicle_test_support.h"
@@ -85,7 +86,7 @@ TEST_F(PlayerDrivingTest, TheStickStaysProportionalAndBeatsAWeakerKey) {
   EXPECT_EQ(bus->input().steer, 1.0f);
 }
 
-TEST_F(PlayerDrivingTest, LockNarrowsWithSpeed) {
+TEST_F(PlayerDrivingTest, LockNarrowsWithSpeedAndMoreSoForKeys) {
   VehicleController* bus = MakeBus();
   Input::QueueKey(KeyCode::D, true);
   StepFor(1.5);
@@ -94,12 +95,59 @@ TEST_F(PlayerDrivingTest, LockNarrowsWithSpeed) {
   Input::QueueKey(KeyCode::W, true);
   double t = Until([&] { return bus->speed() >= 60.0f; }, 40.0);
   ASSERT_LT(t, 40.0);
+  // 60 km/h: a held key asks for about 6 degrees, a pull the bus takes without drama...
   Input::QueueKey(KeyCode::D, true);
   StepFor(1.0);
-  // 60 km/h: about half the lock of a standstill, so a held key can't spin the bus.
   EXPECT_GT(bus->speed(), 55.0f);
-  EXPECT_NEAR(bus->steerAngle(), 17.75f, 1.0f);
+  EXPECT_NEAR(bus->steerAngle(), 6.0f, 1.0f);
+  // ...while the stick, proportional, reaches the vehicle's own lock at that speed.
+  Input::QueueKey(KeyCode::D, false);
+  Gamepad::state.connected = true;
+  Gamepad::state.leftStickX = 1.0f;
+  StepFor(0.5);
+  EXPECT_NEAR(bus->steerAngle(), bus->steerLock(bus->speed()), 0.5f);
+  EXPECT_LT(bus->steerLock(60.0f), 18.0f);
 }
+
+struct AlignCase {
+  const char* name;
+  float startHeading;  // degrees off the street
+  float help;          // VehicleSettings::keyAlignDegrees
+  float endHeading;
+};
+
+class StraighteningTest : public PlayerDrivingTest,
+                          public ::testing::WithParamInterface<AlignCase> {
+ protected:
+  void TearDown() override {
+    RoadGraph::current = RoadGraph{};
+    PlayerDrivingTest::TearDown();
+  }
+};
+
+TEST_P(StraighteningTest, ABusLetGoNearlyAlongItsStreetStraightensAlongIt) {
+  // A long street northwards; the bus on its right-hand lane, a little askew.
+  RoadGraph::current.AddNode(1, Vec3(0.0f, 0.0f, -100.0f));
+  RoadGraph::current.AddNode(2, Vec3(0.0f, 0.0f, 1000.0f));
+  RoadGraph::current.AddRoad(1, 2, 3.5f);
+  Vec3 north = kForward;
+  Vec3 onLane = RoadGraph::current.NearestLane(Vec3(0.0f), &north).point;
+  VehicleSettings::keyAlignDegrees = GetParam().help;
+  VehicleController* bus = MakeBus(onLane, GetParam().startHeading);
+  Input::QueueKey(KeyCode::W, true);
+  StepFor(6.0);
+  float heading = bus->transform().eulerAngles().y;
+  if (heading > 180.0f) heading -= 360.0f;
+  EXPECT_NEAR(heading, GetParam().endHeading, 1.0f);
+  EXPECT_GT(bus->speed(), 20.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, StraighteningTest,
+                         ::testing::Values(AlignCase{"SlightlyRight", 10.0f, 20.0f, 0.0f},
+                                           AlignCase{"SlightlyLeft", -15.0f, 20.0f, 0.0f},
+                                           AlignCase{"TurningOff", 30.0f, 20.0f, 30.0f},
+                                           AlignCase{"HelpSwitchedOff", 10.0f, 0.0f, 10.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlayerDrivingTest, ReboundKeysDrive) {
   VehicleController* bus = MakeBus();
