@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds a release and starts the game
 #   make test   installs what is missing, builds and runs every test, then again
 #               under the address and undefined-behaviour sanitizers
-.PHONY: play test deps build-release build-debug build-asan test-debug test-asan bench clean
+.PHONY: play test deps build-release build-debug build-asan test-debug test-asan test-fuzz fuzz bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -34,7 +34,16 @@ test-debug: build-debug
 test-asan: build-asan
 	$(XRUN) ctest --preset asan
 
-test: test-debug test-asan
+# Every fuzz target for a few seconds (about a minute in all), so a regression shows;
+# `make fuzz` runs each for FUZZ_SECONDS (60 by default), longer when asked.
+test-fuzz: deps
+	bash scripts/fuzz.sh 7
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+test: test-debug test-asan test-fuzz
 
 bench: build-release
 	for b in build/release/bench/*_bench; do $$b; done

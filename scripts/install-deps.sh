@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  # Only for make test, make fuzz and make package: libFuzzer, and the .deb's dependencies.
+  clang libclang-rt-14-dev dpkg-dev file
 )
 
 missing=()

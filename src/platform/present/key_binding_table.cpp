@@ -80,8 +80,9 @@ void KeyBindingTable::Rebuild() {
     // A rebound key leaves whichever action had it.
     for (auto& [other, otherKeys] : current_) {
       if (other == action) continue;
-      std::erase_if(otherKeys, [&](KeyCode k) {
-        return std::find(keys.begin(), keys.end(), k) != keys.end();
+      // Captured by name: clang before 16 can't capture a structured binding.
+      std::erase_if(otherKeys, [&rebound = keys](KeyCode k) {
+        return std::find(rebound.begin(), rebound.end(), k) != rebound.end();
       });
     }
     current_[action] = keys;

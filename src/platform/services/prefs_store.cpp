@@ -211,7 +211,13 @@ bool DecodeRow(sqlite3_stmt* stmt, std::string& key, Value& out) {
       if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) {
         return false;
       }
-      out = Value{Type::Float, 0, static_cast<float>(sqlite3_column_double(stmt, 2)), {}};
+      {
+        double d = sqlite3_column_double(stmt, 2);
+        // The store writes 32-bit floats; a finite number beyond their range is not one of
+        // its rows, and converting it would be undefined.
+        if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max()) return false;
+        out = Value{Type::Float, 0, static_cast<float>(d), {}};
+      }
       return true;
     case kTypeString: {
       if (valueType == SQLITE_NULL) {
