@@ -138,7 +138,7 @@ LevelVolume Volume(const json& e, const Where& at, const CityLayout& city, const
     for (int i = 0; i < 3; ++i) {
       if (!s[static_cast<std::size_t>(i)].is_number()) at.Broken("size must hold three numbers");
       double n = s[static_cast<std::size_t>(i)].get<double>();
-      if (!(n >= 0.5 && n <= 60.0)) at.Broken("size must be 0.5 to 60 metres each way");
+      if (!(n >= 0.5 && n <= 120.0)) at.Broken("size must be 0.5 to 120 metres each way");
       v.size[i] = static_cast<float>(n);
     }
   }

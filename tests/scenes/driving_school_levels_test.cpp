@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vehicle/road_graph.h"
 #include "scenes/data_files.h"
@@ -62,23 +64,104 @@ TEST(DrivingSchoolLevels, PlacesAreResolvedOnTheRightHandLaneOfTheirStreet) {
   EXPECT_EQ(school.Find(2), nullptr);
 }
 
-TEST(DrivingSchoolLevels, TheShippedLevelsStartOnTheirLaneFacingTheWayItRuns) {
+/// The road a level's route takes: the planner's way from the bus to the destination,
+/// with the level's closed lanes and banned turns, sampled every half metre.
+std::vector<platform::Vec3> RouteOf(const DrivingSchoolLevel& level, const CityLayout& city) {
+  auto graph = platform::RoadGraph::FromJson(city.RoadGraphJson().dump());
+  for (const auto& lane : level.closedLanes) graph->CloseLane(lane.fromNode, lane.toNode);
+  for (const auto& t : level.bannedTurns) graph->BanTurn(t.fromNode, t.atNode, t.toNode);
+  platform::Vec3 heading = level.busStart.rotation * platform::kForward;
+  platform::Vec3 toHeading = level.destination.pose.rotation * platform::kForward;
+  std::vector<platform::Vec3> line = graph->PlanPath(level.busStart.position, heading,
+                                                     level.destination.pose.position, &toHeading);
+  std::vector<platform::Vec3> samples;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    platform::Vec3 d = line[i] - line[i - 1];
+    int steps = std::max(1, static_cast<int>(glm::length(d) / 0.5f));
+    for (int k = 0; k < steps; ++k) samples.push_back(line[i - 1] + d * (float(k) / float(steps)));
+  }
+  return samples;
+}
+
+bool Inside(const game::scenes::LevelVolume& v, const platform::Vec3& p) {
+  platform::Vec3 local = glm::inverse(v.pose.rotation) * (p - v.pose.position);
+  return std::abs(local.x) <= v.size.x * 0.5f && std::abs(local.z) <= v.size.z * 0.5f;
+}
+
+/// The first sample inside the volume, or -1.
+int FirstInside(const std::vector<platform::Vec3>& route, const game::scenes::LevelVolume& v) {
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    if (Inside(v, route[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+/// Which way the route turns after sample `i`: + left, - right, 0 straight on.
+int TurnAfter(const std::vector<platform::Vec3>& route, int i) {
+  auto at = [&](int k) {
+    return route[static_cast<std::size_t>(std::clamp(k, 0, int(route.size()) - 1))];
+  };
+  platform::Vec3 before = at(i) - at(i - 10);
+  platform::Vec3 after = at(i + 80) - at(i + 50);  // 25 to 40 m on, round the corner
+  float cross = before.x * after.z - before.z * after.x;
+  float along = glm::dot(glm::normalize(before), glm::normalize(after));
+  if (along > 0.9f) return 0;
+  return cross > 0.0f ? 1 : -1;
+}
+
+TEST(DrivingSchoolLevels, EachShippedRouteRunsThroughItsCheckpointsAndRulesTheRightWay) {
   const CityLayout& city = CityLayout::Default();
   const DrivingSchoolData& school = DrivingSchoolData::Default();
-  ASSERT_GE(school.count(), 1);
-  ASSERT_LE(school.count(), DrivingSchoolData::kMaxLevels);
+  ASSERT_EQ(school.count(), DrivingSchoolData::kMaxLevels);
   auto graph = platform::RoadGraph::FromJson(city.RoadGraphJson().dump());
-  ASSERT_TRUE(graph.has_value());
   for (const DrivingSchoolLevel& level : school.levels) {
-    SCOPED_TRACE("level " + std::to_string(level.level));
+    SCOPED_TRACE("level " + std::to_string(level.level) + " " + level.title);
     EXPECT_EQ(school.Find(level.level), &level);
+    // The bus starts on its lane, facing the way the lane runs.
     platform::Vec3 heading = level.busStart.rotation * platform::kForward;
     auto lane = graph->NearestLane(level.busStart.position, &heading);
     EXPECT_LT(lane.distance, 0.5f);
     EXPECT_GT(glm::dot(graph->LaneDirection(lane.lane), heading), 0.99f);
-    EXPECT_FALSE(level.checkpoints.empty());
-    EXPECT_FALSE(level.title.empty());
-    EXPECT_FALSE(level.instruction.empty());
+
+    std::vector<platform::Vec3> route = RouteOf(level, city);
+    ASSERT_FALSE(route.empty());
+    EXPECT_LT(glm::distance(route.back(), level.destination.pose.position), 3.0f);
+    int last = -1;
+    for (std::size_t c = 0; c < level.checkpoints.size(); ++c) {
+      int at = FirstInside(route, level.checkpoints[c]);
+      EXPECT_GT(at, last) << "checkpoint " << c << " missed or out of order";
+      last = at;
+    }
+    for (const auto& failure : level.failures) EXPECT_EQ(FirstInside(route, failure), -1);
+    for (std::size_t r = 0; r < level.rules.size(); ++r) {
+      const auto& rule = level.rules[r];
+      SCOPED_TRACE("rules[" + std::to_string(r) + "]");
+      int at = FirstInside(route, rule.volume);
+      const auto& f = rule.flags;
+      if (f.isRoadClosed || f.isExitRoad) {
+        EXPECT_EQ(at, -1) << "the route runs into a road it may not take";
+        continue;
+      }
+      // Obstacles are passed on the other lane, and the volume beside them with them.
+      if (f.ForbidsEntry() || (f.isTurningLeft && rule.volume.size.x < 4.0f)) continue;
+      EXPECT_GE(at, 0) << "the route never passes the volume";
+      if (at < 0) continue;
+      if (rule.tag == game::scenes::kAlertTag) continue;
+      int turn = TurnAfter(route, at);
+      if (f.isLeftTurn) {
+        EXPECT_EQ(turn, 1);
+      }
+      if (f.isRightTurn || f.isUTurn) {
+        EXPECT_EQ(turn, -1);
+      }
+      if (f.isTrafficLights || f.isNotToTurnLeft) {
+        EXPECT_EQ(turn, 0);
+      }
+    }
+    // The countdown leaves a careful driver time: 20 km/h, half a minute a rule, the opening.
+    float metres = 0.5f * static_cast<float>(route.size());
+    float careful = 20.0f + metres / (20.0f / 3.6f) + 5.0f * static_cast<float>(level.rules.size());
+    EXPECT_GT(level.countdown, careful) << metres << " m";
   }
 }
 
@@ -154,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& d) {
                      Level(d)["rules"][0]["size"] = {4, 0, 4};
                    },
-                   "rules[0]", "size must be 0.5 to 60"},
+                   "rules[0]", "size must be 0.5 to 120"},
         BrokenCase{"UnknownSign", [](json& d) { Level(d)["rules"][0]["sign"] = "moose"; },
                    "rules[0]", "\"moose\" is not a road sign"},
         BrokenCase{"BannedTurnAcrossTheCity",
