@@ -1,6 +1,7 @@
 // Commands that look at what a player would hear and see: sounds, animator
 // states, the sky and what was shared.
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ nlohmann::json SoundJson(const platform::AudioSource& s) {
           {"time", s.time()},
           {"loop", s.loop},
           {"volume", s.volume},
+          {"pitch", s.pitch},
           {"oneShots", s.activeOneShots()},
           {"played", played}};
 }
@@ -61,9 +63,41 @@ platform::Animator* FindAnimator(ScenarioContext& ctx, const std::string& path) 
   return animator;
 }
 
+bool CompareNumbers(double found, const std::string& op, double wanted) {
+  if (op == "==") return found == wanted;
+  if (op == "!=") return found != wanted;
+  if (op == "<") return found < wanted;
+  if (op == "<=") return found <= wanted;
+  if (op == ">") return found > wanted;
+  if (op == ">=") return found >= wanted;
+  return false;
+}
+
+/// expect sound pitch PATH OP VALUE: the pitch of the emitter on PATH (the engine's follows its revs).
+void ExpectSoundPitch(ScenarioContext& ctx) {
+  if (!ctx.ArgCount(3)) return;
+  const std::string& op = ctx.args()[1];
+  if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=") {
+    return ctx.Fail(Quote(op) + " is not a comparison");
+  }
+  auto wanted = ctx.NumberArg(2);
+  if (!wanted) return;
+  platform::GameObject* go = Find(ctx, ctx.args()[0]);
+  if (!go) return;
+  auto* source = go->GetComponent<platform::AudioSource>();
+  if (!source) return ctx.Fail(Quote(ctx.args()[0]) + " has no sound emitter");
+  if (!CompareNumbers(source->pitch, op, *wanted)) {
+    std::ostringstream found;
+    found << "the pitch is " << source->pitch;
+    ctx.Fail(found.str());
+  }
+}
+
 }  // namespace
 
 void RegisterMediaCommands(ScenarioRegistry& registry) {
+  registry.Add("expect sound pitch", "expect sound pitch PATH ==|!=|<|<=|>|>= VALUE",
+               ExpectSoundPitch);
   registry.Add("expect sound", "expect sound PATH playing|silent|played CLIP",
                [](ScenarioContext& ctx) {
                  if (!ctx.ArgCount(2, 3)) return;

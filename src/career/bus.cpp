@@ -159,7 +159,10 @@ void Bus::ChangeCamera() {
 }
 
 void Bus::SetGateOpen(bool open) {
-  if (Gate) Gate->SetBool(kGateParameter, open);
+  if (!Gate) return;
+  const bool wasOpen = Gate->GetBool(kGateParameter);
+  Gate->SetBool(kGateParameter, open);
+  if (wasOpen != open && doorSound && doorSound->clip) doorSound->PlayOneShot(doorSound->clip);
 }
 
 void Bus::SetBodyKinematic(bool kinematic) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
+#include "platform/present/audio/audio.h"
 
 namespace platform {
 class VehicleCamera;
@@ -46,6 +47,8 @@ class Bus : public platform::Behaviour {
   /// Seat pose of each cast member inside the bus.
   std::vector<platform::Ref<platform::Transform>> InsideBusPositions;
   platform::Ref<platform::VehicleCamera> cam;
+  /// Plays the door's hiss and thud as it opens and as it closes.
+  platform::Ref<platform::AudioSource> doorSound;
 
   void Start() override;
   void OnTriggerEnter(platform::Collider& other) override;

@@ -29,6 +29,7 @@
 #include "scenes/scene_kit.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/brake_mat_index.h"
+#include "vehicle/bus_sounds.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
 #include "world/skybox_changer.h"
@@ -739,6 +740,17 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
   root.AddComponent<PassengerCollisionHandler>();
   auto* lights = root.AddComponent<LightController>();
   BuildLights(spec, m, t, *lights);
+  auto* sounds = root.AddComponent<BusSounds>();
+  sounds->engineClip = platform::SoundBank::Get("engine_hum");
+  sounds->roadClip = platform::SoundBank::Get("road_noise");
+  sounds->brakeClip = platform::SoundBank::Get("brake");
+  sounds->reverseClip = platform::SoundBank::Get("reverse");
+  auto* door = platform::CreateGameObject("DoorSound", &t)->AddComponent<platform::AudioSource>();
+  door->clip = platform::SoundBank::Get("door");
+  door->spatialBlend = 1.0f;
+  door->minDistance = 6.0f;
+  door->volume = 0.6f;
+  bus->doorSound = door;
   BuildPlates(spec, m, t);
   auto* shadow = root.AddComponent<AOShadowCar>();
   BuildExtras(spec, kerb, t, *bus, *collisions, *shadow, *vc);

@@ -154,6 +154,13 @@ double Door(double t) {
   return hiss + thunk;
 }
 
+double RoadNoise(double t) {
+  // Tyres on asphalt: a dark rumble under a soft hiss, no envelope so it loops.
+  double rumble = 0.45 * ValueNoise(t, 180.0, 131) + 0.25 * ValueNoise(t, 420.0, 132);
+  double hiss = 0.12 * ValueNoise(t, 3000.0, 133);
+  return rumble + hiss;
+}
+
 double EngineHum(double t) {
   // Every partial repeats a whole number of times in 2 s, so the loop has no seam.
   double wobble = 1.0 + 0.15 * Sine(t, 2.0);
@@ -265,6 +272,7 @@ const std::map<std::string, Recipe>& Recipes() {
     r["rain_loop"] = {4.0f, RainLoop};
     r["door"] = {1.2f, Door};
     r["engine_hum"] = {2.0f, EngineHum};
+    r["road_noise"] = {3.0f, RoadNoise};
     r["menu_music"] = {8.0f, MenuMusic};
     r["level_music"] = {8.0f, LevelMusic};
     r["passenger_chatter"] = {2.0f, PassengerChatter};
