@@ -1,5 +1,7 @@
 #include "career/bus.h"
 
+#include <cctype>
+
 #include "career/game_controller.h"
 #include "career/level_controller.h"
 #include "career/passenger.h"
@@ -156,6 +158,14 @@ void Bus::ChangeCamera() {
   if (!camera || camera->cameraMode != platform::VehicleCamera::CameraMode::FirstPerson) return;
   camera->ChangeCamera();
   camera->cameraMode = platform::VehicleCamera::CameraMode::ThirdPerson;
+}
+
+void Bus::ShowDestination(const std::string& stop) {
+  if (!destinationSign) return;
+  std::string sign = stop.empty() ? homeDestination : stop;
+  // Route signs are lettered in capitals.
+  for (char& c : sign) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  destinationSign->text = sign;
 }
 
 void Bus::SetGateOpen(bool open) {

@@ -8,6 +8,7 @@
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
 #include "platform/present/audio/audio.h"
+#include "platform/present/text_mesh.h"
 
 namespace platform {
 class VehicleCamera;
@@ -47,6 +48,10 @@ class Bus : public platform::Behaviour {
   /// Seat pose of each cast member inside the bus.
   std::vector<platform::Ref<platform::Transform>> InsideBusPositions;
   platform::Ref<platform::VehicleCamera> cam;
+  /// The route sign over the windscreen; shows the next stop of the route.
+  platform::Ref<platform::TextMesh> destinationSign;
+  /// What the sign shows when no stop is armed (the bus's own destination).
+  std::string homeDestination;
   /// Plays the door's hiss and thud as it opens and as it closes.
   platform::Ref<platform::AudioSource> doorSound;
 
@@ -55,6 +60,8 @@ class Bus : public platform::Behaviour {
 
   /// Called by each passenger at the end of its route; the last report releases the bus.
   void CheckPassengersReachedSeat();
+  /// Puts `stop` on the destination sign (its home destination when empty).
+  void ShowDestination(const std::string& stop);
 
   /// True from entering a stop volume until the release.
   bool atStop() const { return atStop_; }

@@ -281,6 +281,7 @@ void GameController::LevelFail() {
   if (isLevelOver() || clearPending_) return;
   currentState = GameState::levelfail;
   Show(gamePlayPanel, false);
+  Show(goCuePanel, false);
   Show(levelFailPanel, true);
   Invoke(kMuteAndFreezeCall, kFailFreezeDelay, [this] { MuteAndFreeze(); });
 }
@@ -364,6 +365,15 @@ void GameController::LeftIndToggle() { CallLights(&LightController::leftIndOn); 
 void GameController::RightIndToggle() { CallLights(&LightController::rightIndOn); }
 void GameController::DoubleIndToggle() { CallLights(&LightController::doubleIndicators); }
 void GameController::PlayHorn() { CallLights(&LightController::playHornSound); }
+
+void GameController::ShowGoCue(const std::string& text) {
+  if (isLevelOver()) return;
+  SetText(goCueText, text);
+  Show(goCuePanel, true);
+  if (buttonClickSource && goCueSound) buttonClickSource->PlayOneShot(goCueSound);
+  CancelInvoke(kHideGoCueCall);
+  Invoke(kHideGoCueCall, kGoCueSeconds, [this] { Show(goCuePanel, false); });
+}
 
 void GameController::playClickSound() {
   if (buttonClickSource && buttonClickSound) buttonClickSource->PlayOneShot(buttonClickSound);

@@ -53,6 +53,9 @@ class GameController : public platform::Behaviour {
   static constexpr float kClearFreezeDelay = 5.0f;
   static constexpr float kFailFreezeDelay = 4.0f;
   static constexpr float kFrozenMusicVolume = 0.5f;
+  /// How long the "go" banner stays up.
+  static constexpr float kGoCueSeconds = 4.0f;
+  static constexpr const char* kHideGoCueCall = "HideGoCue";
   /// The tenth career level is the last; no mission follows it.
   static constexpr int kLastCareerLevel = 10;
 
@@ -105,6 +108,10 @@ class GameController : public platform::Behaviour {
   platform::Ref<platform::Text> trafficLawReward;
   platform::Ref<platform::Text> totalReward;
   platform::Ref<platform::Text> gameTime;
+  /// The "go" banner on the HUD after a stop, its text and its bell.
+  platform::Ref<platform::GameObject> goCuePanel;
+  platform::Ref<platform::Text> goCueText;
+  platform::AudioClipPtr goCueSound;
 
   /// Seconds left in the level.
   float presentLevelTimer = 0.0f;
@@ -140,6 +147,8 @@ class GameController : public platform::Behaviour {
   void DoubleIndToggle();
   void PlayHorn();
   void playClickSound();
+  /// Shows `text` on the "go" banner with the bell, for kGoCueSeconds.
+  void ShowGoCue(const std::string& text);
 
   /// The last stop is served: the clear panel follows 3 s later.
   void callLevelClear();

@@ -217,7 +217,6 @@ void LevelController::SkipInstruction() {
 
 void LevelController::StartLevel() {
   if (!_activeMission) return;
-  const PassengerLevelData& mission = *_activeMission;
   Transform* bus = Player ? &Player->transform() : nullptr;
   if (Player) {
     if (auto* config = Player->GetComponent<VehicleCameraConfig>()) config->SetEnabled(true);
@@ -226,13 +225,13 @@ void LevelController::StartLevel() {
 
   if (IsPickFirst(CurrentLevel)) {
     if (Route) Route->SetStart(bus);
-    SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+    SetRouteDestination(true, Pickupnum);
     PlaceStopVolumes();
     PlacePassengersForPickup();
     Show(DropOffTrigger, false);
   } else if (IsDropFirst(CurrentLevel)) {
     if (Route) Route->SetStart(bus);
-    SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+    SetRouteDestination(false, afterDropPlacement);
     PlaceStopVolumes();
     PlacePassengersAfterDrop();
     Show(PickUpTrigger, false);
@@ -246,9 +245,27 @@ void LevelController::StartLevel() {
   }
 }
 
-void LevelController::SetRouteDestination(const std::vector<Ref<Transform>>& poses, int index) {
-  if (!Route) return;
-  if (Transform* destination = At(poses, index)) Route->SetDestination(destination);
+void LevelController::SetRouteDestination(bool pickup, int index) {
+  if (!_activeMission) return;
+  const PassengerLevelData& mission = *_activeMission;
+  const auto& poses = pickup ? mission.pickTriggerPosition : mission.dropTriggerPosition;
+  const auto& names = pickup ? mission.pickStopNames : mission.dropStopNames;
+  if (Route) {
+    if (Transform* destination = At(poses, index)) Route->SetDestination(destination);
+  }
+  nextStopName.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < names.size()) {
+    nextStopName = names[static_cast<std::size_t>(index)];
+  }
+  // The bus's sign shows where it is heading next.
+  if (Bus* bus = Player ? Player->GetComponent<Bus>() : nullptr) bus->ShowDestination(nextStopName);
+}
+
+void LevelController::AnnounceNextStop() {
+  GameController* controller = GameController::instance.get();
+  if (!controller || controller->isLevelOver()) return;
+  controller->ShowGoCue(nextStopName.empty() ? std::string(kGoCueNoName)
+                                             : std::string(kGoCuePrefix) + nextStopName);
 }
 
 void LevelController::PlaceStopVolumes() {
@@ -344,14 +361,16 @@ void LevelController::LevelSpecificDataForPassengers() {
         Finish("Mission of picking passengers first is completed here.");
         return;
       }
-      SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+      SetRouteDestination(false, afterDropPlacement);
       PlaceStopVolumes();
       PlacePassengersAfterDrop();
       Show(PickUpTrigger, false);
+      AnnounceNextStop();
     } else {
-      SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+      SetRouteDestination(true, Pickupnum);
       SetPickingUp();
       Show(DropOffTrigger, false);
+      AnnounceNextStop();
     }
   } else if (IsDropFirst(CurrentLevel)) {
     if (dropsDone) {
@@ -359,14 +378,16 @@ void LevelController::LevelSpecificDataForPassengers() {
         Finish("Mission of dropping passengers first is completed here.");
         return;
       }
-      SetRouteDestination(mission.pickTriggerPosition, Pickupnum);
+      SetRouteDestination(true, Pickupnum);
       SetPickingUp();
       Show(DropOffTrigger, false);
+      AnnounceNextStop();
     } else {
-      SetRouteDestination(mission.dropTriggerPosition, afterDropPlacement);
+      SetRouteDestination(false, afterDropPlacement);
       PlaceStopVolumes();
       PlacePassengersAfterDrop();
       Show(PickUpTrigger, false);
+      AnnounceNextStop();
     }
   }
 }

@@ -35,6 +35,9 @@ struct PassengerLevelData {
   int numOfDrops = 0;
   std::vector<platform::Ref<platform::Transform>> pickTriggerPosition;
   std::vector<platform::Ref<platform::Transform>> dropTriggerPosition;
+  /// The stops' names, one per pickup and drop-off stop, for the bus's sign and the HUD.
+  std::vector<std::string> pickStopNames;
+  std::vector<std::string> dropStopNames;
   std::vector<platform::Ref<Passenger>> MissionPassengers;
   /// One entry per pickup stop, in order.
   std::vector<PickupPositionsData> pickUpPositions;
@@ -55,6 +58,8 @@ class LevelController : public platform::Behaviour {
   static constexpr int kEveningLevel = 2;
   static constexpr int kRainLevel = 4;
   static constexpr int kNightRainLevel = 5;
+  static constexpr const char* kGoCuePrefix = "Doors closed \u2014 next stop: ";
+  static constexpr const char* kGoCueNoName = "Doors closed \u2014 drive on to the next stop";
 
   static inline platform::Ref<LevelController> Instance;
   /// Pickup stops armed so far; also the index of the next one.
@@ -83,6 +88,8 @@ class LevelController : public platform::Behaviour {
   std::vector<platform::Ref<platform::GameObject>> startingCutscenes;
   platform::Ref<platform::MinimapRenderer> Minimap;
   platform::Ref<platform::MinimapRoute> Route;
+  /// The name of the stop the route leads to; empty before the first is armed.
+  std::string nextStopName;
 
   void Awake() override;
   void Start() override;
@@ -119,7 +126,10 @@ class LevelController : public platform::Behaviour {
   void PlacePassengersForPickup();
   void SetPickingUp();
   void Finish(const char* message);
-  void SetRouteDestination(const std::vector<platform::Ref<platform::Transform>>& poses, int index);
+  /// Points the route, the next-stop name and the bus's sign at pickup (or drop-off) stop `index`.
+  void SetRouteDestination(bool pickup, int index);
+  /// The "go" cue once a stop is served and the next one is armed.
+  void AnnounceNextStop();
   platform::Routine CoinBurst();
 
   platform::RoutineHandle typewriter_;

@@ -751,6 +751,10 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
   door->minDistance = 6.0f;
   door->volume = 0.6f;
   bus->doorSound = door;
+  bus->homeDestination = spec.destination;
+  for (platform::TextMesh* label : root.GetComponentsInChildren<platform::TextMesh>(true)) {
+    if (label->gameObject().name == "Destination") bus->destinationSign = label;
+  }
   BuildPlates(spec, m, t);
   auto* shadow = root.AddComponent<AOShadowCar>();
   BuildExtras(spec, kerb, t, *bus, *collisions, *shadow, *vc);

@@ -8,6 +8,7 @@
 #include "career/passenger_msgs_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
+#include "platform/present/audio/sound_bank.h"
 #include "platform/present/minimap/minimap_renderer.h"
 #include "platform/present/minimap/minimap_route.h"
 #include "platform/present/rain_drop_effect.h"
@@ -22,7 +23,9 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
+#include "ui/speedometer.h"
 #include "vehicle/light_controller.h"
+#include "world/route_guide.h"
 
 namespace game::scenes {
 
@@ -93,6 +96,69 @@ platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at
   return button;
 }
 
+/// The dashboard at the bottom, between the light controls and the pedals: the
+/// speed in big figures over a bar, in km/h, the same in every camera view.
+void BuildDashboard(GameObject* panel, GameController& gc) {
+  GameObject* dash = ui::Element("Dashboard", panel, {170, -300}, {200, 96});
+  auto* back = dash->AddComponent<platform::Image>();
+  back->color = Color{0, 0, 0, 0.6f};
+  back->sprite = "hud_button";
+  back->raycastTarget = false;
+  gc.dashboardDispaly = dash;
+  auto* speedometer = dash->AddComponent<Speedometer>();
+  speedometer->speedText = ui::Label("Speed", dash, {-22, 10}, {120, 60}, "0", 48);
+  speedometer->speedText->alignment = platform::Text::Alignment::MiddleRight;
+  ui::Label("Unit", dash, {62, 4}, {70, 30}, "km/h", 20);
+  GameObject* track = ui::Element("Track", dash, {0, -32}, {176, 10});
+  auto* trackImage = track->AddComponent<platform::Image>();
+  trackImage->color = Color{1, 1, 1, 0.2f};
+  trackImage->raycastTarget = false;
+  auto* bar = ui::Element("Bar", track, {0, 0}, {176, 10})->AddComponent<platform::Image>();
+  bar->color = Color{0.3f, 0.85f, 0.45f, 1.0f};
+  bar->type = platform::Image::Type::Filled;
+  bar->fillAmount = 0.0f;
+  bar->raycastTarget = false;
+  speedometer->bar = bar;
+}
+
+/// The "go" banner under the clock: what to do once a stop is served.
+void BuildGoCue(GameObject* panel, GameController& gc) {
+  GameObject* cue = ui::Element("GoCue", panel, {0, 168}, {720, 56});
+  auto* back = cue->AddComponent<platform::Image>();
+  back->color = Color{0.05f, 0.35f, 0.15f, 0.9f};
+  back->sprite = "hud_button";
+  back->raycastTarget = false;
+  gc.goCueText = ui::Label("Text", cue, {0, 0}, {700, 50}, "", 28);
+  gc.goCuePanel = cue;
+  gc.goCueSound = platform::SoundBank::Get("stop_bell");
+  cue->SetActive(false);
+}
+
+/// Under the minimap, the next turn's arrow and distance; on the map, the stop's marker.
+void BuildRouteGuide(GameObject* panel, GameObject* minimap, GameObject* route) {
+  auto* guide = route->AddComponent<RouteGuide>();
+  guide->route = route->GetComponent<platform::MinimapRoute>();
+  GameObject* turn = ui::Element("NextTurn", panel, {-520, 92}, {220, 64});
+  auto* back = turn->AddComponent<platform::Image>();
+  back->color = Color{0, 0, 0, 0.6f};
+  back->sprite = "hud_button";
+  back->raycastTarget = false;
+  guide->turnArrow = ui::Label("Arrow", turn, {-70, 0}, {64, 60}, "\u2191", 44);
+  guide->turnDistance = ui::Label("Distance", turn, {36, 0}, {140, 50}, "", 30);
+  turn->SetActive(false);
+  guide->turnPanel = turn;
+  if (platform::Transform* map = minimap->transform().Find("Map")) {
+    guide->map = map->GetComponent<platform::RectTransform>();
+    GameObject* marker = ui::Element("StopMarker", &map->gameObject(), {0, 0}, {18, 18});
+    auto* dot = marker->AddComponent<platform::Image>();
+    dot->color = Color{1.0f, 0.35f, 0.1f, 1.0f};
+    dot->sprite = "circle";
+    dot->raycastTarget = false;
+    marker->SetActive(false);
+    guide->stopMarker = marker->GetComponent<platform::RectTransform>();
+  }
+}
+
 /// The driving HUD: clock, pause, lights, indicators, horn, wipers, camera, minimap.
 /// The bottom corners belong to the on-screen steering and pedals, so the light
 /// controls sit in a cluster at the bottom just right of the steering, and the
@@ -103,7 +169,8 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   panel->GetComponent<platform::RectTransform>()->Stretch();
   hud.gamePlayPanel = panel;
   gc.gamePlayPanel = panel;
-  gc.dashboardDispaly = ui::Element("Dashboard", panel, {0, -300}, {420, 90});
+  BuildDashboard(panel, gc);
+  BuildGoCue(panel, gc);
 
   auto* clockBack = ui::Element("Clock", panel, {0, 320}, {180, 56});
   auto* clockImage = clockBack->AddComponent<platform::Image>();
@@ -171,6 +238,7 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   renderer->targetImage = "Canvas/GamePlayPanel/Minimap/Map";
   GameObject* route = ui::Element("Route", minimap, {0, 0}, {210, 210});
   route->AddComponent<platform::MinimapRoute>();
+  BuildRouteGuide(panel, minimap, route);
   route->SetActive(false);
   minimap->SetActive(false);
   hud.minimap = minimap;

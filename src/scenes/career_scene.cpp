@@ -33,6 +33,7 @@
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
 #include "scenes/missions.h"
+#include "scenes/scene_kit.h"
 #include "shell/prefs_keys.h"
 #include "shell/saved_numbers.h"
 #include "world/rain_shower.h"
@@ -95,6 +96,7 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
     const CityLayout::Stop& stop = *city.FindStop(spec.picks[i]);
     Transform* pick = PoseObject("Pick" + std::to_string(i), root, stop.pose);
     data.pickTriggerPosition.push_back(pick);
+    data.pickStopNames.push_back(stop.name);
     PickupPositionsData points;
     for (int j = 0; j < spec.castSize; ++j) {
       points.pickUpPoints.push_back(PoseObject("P" + std::to_string(j), pick,
@@ -103,8 +105,9 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
     data.pickUpPositions.push_back(std::move(points));
   }
   for (std::size_t i = 0; i < spec.drops.size(); ++i) {
-    data.dropTriggerPosition.push_back(
-        PoseObject("Drop" + std::to_string(i), root, city.FindStop(spec.drops[i])->pose));
+    const CityLayout::Stop& stop = *city.FindStop(spec.drops[i]);
+    data.dropTriggerPosition.push_back(PoseObject("Drop" + std::to_string(i), root, stop.pose));
+    data.dropStopNames.push_back(stop.name);
   }
   Transform* cast = &platform::CreateGameObject(level, casts)->transform();
   for (int i = 0; i < spec.castSize; ++i) {
@@ -124,6 +127,11 @@ GameObject* StopVolume(const std::string& name, Transform* parent, const char* t
   box->isTrigger = true;
   box->size = Vec3{6.0f, 4.0f, 16.0f};
   box->center = Vec3{0.0f, 2.0f, 0.0f};
+  // The armed stop shows on the road: a glowing bay where the bus pulls in,
+  // and a beacon over it that is seen from down the street.
+  platform::MaterialPtr glow = GlowMaterial(name + "Glow", Color{1.0f, 0.55f, 0.1f, 0.45f}, 1.2f);
+  MakeBox("Bay", &volume->transform(), Vec3{0.0f, 0.03f, 0.0f}, Vec3{3.2f, 0.04f, 14.0f}, glow);
+  MakeCylinder("Beacon", &volume->transform(), Vec3{0.0f, 6.0f, 0.0f}, 0.25f, 8.0f, glow);
   volume->SetActive(false);
   return volume;
 }

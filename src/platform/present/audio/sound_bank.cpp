@@ -154,6 +154,13 @@ double Door(double t) {
   return hiss + thunk;
 }
 
+double StopBell(double t) {
+  // The bus's two-tone bell: ding, dong.
+  double ding = Decay(t, 0.0, 6.0) * (Sine(t, 1318.5) + 0.35 * Sine(t, 2637.0));
+  double dong = Decay(t, 0.35, 5.0) * (Sine(t, 1046.5) + 0.35 * Sine(t, 2093.0));
+  return 0.35 * Envelope(t, 1.4, 0.005, 0.3) * (ding + dong);
+}
+
 double RoadNoise(double t) {
   // Tyres on asphalt: a dark rumble under a soft hiss, no envelope so it loops.
   double rumble = 0.45 * ValueNoise(t, 180.0, 131) + 0.25 * ValueNoise(t, 420.0, 132);
@@ -273,6 +280,7 @@ const std::map<std::string, Recipe>& Recipes() {
     r["door"] = {1.2f, Door};
     r["engine_hum"] = {2.0f, EngineHum};
     r["road_noise"] = {3.0f, RoadNoise};
+    r["stop_bell"] = {1.4f, StopBell};
     r["menu_music"] = {8.0f, MenuMusic};
     r["level_music"] = {8.0f, LevelMusic};
     r["passenger_chatter"] = {2.0f, PassengerChatter};
