@@ -2,7 +2,8 @@
 #   make play   installs what is missing, builds a release and starts the game
 #   make test   installs what is missing, builds and runs every test, then again
 #               under the address and undefined-behaviour sanitizers
-.PHONY: play test deps build-release build-debug build-asan test-debug test-asan test-fuzz fuzz bench clean
+.PHONY: play test deps build-release build-debug build-asan test-debug test-asan test-fuzz fuzz \
+	test-soak soak test-package package bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -43,7 +44,25 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
-test: test-debug test-asan test-fuzz
+# The soak loops menu -> level -> next -> restart -> home under the sanitizers with the
+# resident memory sampled per loop: a few loops in make test, SOAK_LOOPS with make soak.
+test-soak: build-asan
+	bash scripts/soak.sh 3
+
+SOAK_LOOPS ?= 20
+soak: build-asan
+	bash scripts/soak.sh $(SOAK_LOOPS)
+
+# The .deb of a release build, in build/release (see the README for installing it).
+package: build-release
+	cd build/release && cpack
+
+# The package built from the tested debug build, installed into a scratch root,
+# run from there (--version and a scenario) and removed.
+test-package: build-debug
+	bash scripts/test-package.sh build/debug
+
+test: test-debug test-asan test-fuzz test-soak test-package
 
 bench: build-release
 	for b in build/release/bench/*_bench; do $$b; done

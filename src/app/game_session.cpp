@@ -94,6 +94,9 @@ int StartSession(const Options& options, std::ostream& err) {
   }
 
   platform::Engine::Reset();
+  // Said once (before the run's own log starts), so a run shows whether it plays the
+  // installed files or the source tree's.
+  platform::Log::Info("Data files from " + scenes::DataFile("city.json").parent_path().string());
   platform::Log::ClearCapture();
   platform::Application::persistentDataPath = dir->string();
   platform::Random::InitState(options.seed);

@@ -1,8 +1,11 @@
 // The language's own commands: the device, the saved state, scenes, time, the
 // log and quitting.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,6 +24,15 @@
 
 namespace game::app {
 namespace {
+
+/// The process's resident memory in megabytes (Linux), or -1 when unknown.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = -1;
+  if (!(statm >> pages >> resident)) return -1.0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
 
 using platform::PrefsStore;
 using Type = PrefsStore::Entry::Type;
@@ -333,6 +345,17 @@ void RegisterCoreCommands(ScenarioRegistry& registry) {
       lines.push_back({{"level", platform::Log::LevelName(line.level)}, {"text", line.text}});
     }
     ctx.out() << nlohmann::json{{"log", lines}}.dump() << "\n";
+  });
+
+  registry.Add("log clear", "log clear", [](ScenarioContext& ctx) {
+    // A long run keeps every line otherwise; a soak clears it so memory measures the game.
+    if (ctx.ArgCount(0)) platform::Log::ClearCapture();
+  });
+
+  // ---- the process
+  registry.Add("print memory", "print memory", [](ScenarioContext& ctx) {
+    if (!ctx.ArgCount(0)) return;
+    ctx.out() << nlohmann::json{{"memory", {{"residentMB", ResidentMegabytes()}}}}.dump() << "\n";
   });
 
   // ---- the app

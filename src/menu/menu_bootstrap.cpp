@@ -1,5 +1,8 @@
 #include "menu/menu_bootstrap.h"
 
+#include <string>
+
+#include "platform/core/log.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/prefs_keys.h"
@@ -27,18 +30,21 @@ bool MenuBootstrap::FirstRunInitialisation() {
   RaiseTo(prefs_keys::kDrivingSchoolLevel, 1);
   const int controls = saved_numbers::StoredInt(prefs_keys::kControls).value_or(0);
   if (controls < 1 || controls > 3) {
+    SayReplaced(prefs_keys::kControls);
     PrefsStore::SetInt(prefs_keys::kControls, 2);
     platform::VehicleSettings::SetMobileController(
         platform::VehicleSettings::MobileController::TouchButtons);
   }
   for (const char* key : {prefs_keys::kMusic, prefs_keys::kSound}) {
     if (!saved_numbers::StoredFloat(key)) {
+      SayReplaced(key);
       PrefsStore::SetFloat(key, saved_numbers::kDefaultVolume);
     } else {
       PrefsStore::SetFloat(key, saved_numbers::Volume(key));
     }
   }
   if (!saved_numbers::StoredInt(prefs_keys::kCoins)) {
+    SayReplaced(prefs_keys::kCoins);
     PrefsStore::SetInt(prefs_keys::kCoins, kStartingCoins);
   }
   PrefsStore::SetInt(prefs_keys::Bus(0), 1);
@@ -63,7 +69,15 @@ void MenuBootstrap::ApplyStoredVolumes() {
 }
 
 void MenuBootstrap::RaiseTo(const char* key, int least) {
-  if (saved_numbers::StoredInt(key).value_or(least - 1) < least) PrefsStore::SetInt(key, least);
+  if (saved_numbers::StoredInt(key).value_or(least - 1) >= least) return;
+  SayReplaced(key);
+  PrefsStore::SetInt(key, least);
+}
+
+void MenuBootstrap::SayReplaced(const char* key) {
+  if (!PrefsStore::HasKey(key)) return;  // a fresh store: nothing to tell
+  platform::Log::Warning(std::string("Saved \"") + key +
+                         "\" can't be used; the first run's value is stored");
 }
 
 }  // namespace game

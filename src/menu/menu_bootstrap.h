@@ -30,6 +30,8 @@ class MenuBootstrap : public platform::Behaviour {
   void ApplyStoredVolumes();
   /// Stores `least` under `key` unless it already holds an integer at least that large.
   static void RaiseTo(const char* key, int least);
+  /// Logs that a key the store holds could not be used and is replaced.
+  static void SayReplaced(const char* key);
 };
 
 }  // namespace game

@@ -68,7 +68,12 @@ float Volume(const std::string& key) {
   if (!stored) {
     if (std::optional<int> whole = StoredInt(key)) stored = static_cast<float>(*whole);
   }
-  if (!stored) return 0.0f;
+  if (!stored) {
+    if (!PrefsStore::HasKey(key)) return 0.0f;
+    platform::Log::Warning("Saved \"" + key + "\" is not a volume; " +
+                           platform::FormatFloat(kDefaultVolume) + " is used");
+    return kDefaultVolume;
+  }
   float v = *stored;
   if (v >= 0.0f && v <= 1.0f) return v;
   float used = std::isnan(v) ? kDefaultVolume : std::clamp(v, 0.0f, 1.0f);

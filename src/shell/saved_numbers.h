@@ -28,7 +28,7 @@ int SelectedBus(int busCount);
 /// The volume a player sees on a slider.
 inline constexpr float kDefaultVolume = 1.0f;
 /// "music" or "sound" as a volume: within 0..1 (clamped), absent as 0 (silent, as the
-/// store's default), and NaN as kDefaultVolume.
+/// store's default), and NaN or a value of another kind as kDefaultVolume.
 float Volume(const std::string& key);
 
 }  // namespace game::saved_numbers

@@ -75,7 +75,8 @@ TEST_F(SavedNumbersTest, VolumesAreWithinZeroAndOne) {
   PrefsStore::SetInt(keys::kMusic, 1);
   EXPECT_FLOAT_EQ(saved::Volume(keys::kMusic), 1.0f) << "a whole number is a volume too";
   PrefsStore::SetString(keys::kMusic, "loud");
-  EXPECT_FLOAT_EQ(saved::Volume(keys::kMusic), 0.0f) << "any other kind reads as absent";
+  EXPECT_FLOAT_EQ(saved::Volume(keys::kMusic), saved::kDefaultVolume) << "another kind";
+  EXPECT_TRUE(LogContains("Saved \"music\" is not a volume; 1 is used"));
   PrefsStore::DeleteKey(keys::kMusic);
   EXPECT_FLOAT_EQ(saved::Volume(keys::kMusic), 0.0f);
 }
