@@ -17,6 +17,7 @@ void DS_Destination::Start() {
 
 void DS_Destination::OnTriggerEnter(platform::Collider& other) {
   if (_calledOnce || !other.gameObject().CompareTag(kPlayerTag)) return;
+  isArrived = true;
   StartRoutine(CheckPointHandler());
   PlayWinningSound();
 }

@@ -26,6 +26,8 @@ class DS_Destination : public platform::Behaviour {
   platform::Ref<platform::AudioSource> winningSound;
   platform::Ref<DS_GameController> _gameManager;
   bool _calledOnce = false;
+  /// The player's bus has arrived: the level is won, whatever the clock says.
+  bool isArrived = false;
   std::vector<platform::Ref<platform::GameObject>> childs;
 
   void Awake() override { instance = this; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "drivingschool/ds_destination.h"
 #include "drivingschool/ds_light_controller.h"
 #include "drivingschool/ds_mission_controller.h"
 #include "platform/present/camera_blender.h"
@@ -131,6 +132,9 @@ void DS_GameController::Update() {
   if (index >= 0 && index < static_cast<int>(DSLevelTimer.size())) {
     float& left = DSLevelTimer[static_cast<std::size_t>(index)];
     if (left > 0.0f) left -= platform::Time::deltaTime;
+    // Out of time on the road fails the lesson; a bus already at its destination has made it.
+    const DS_Destination* destination = DS_Destination::instance.get();
+    if (left <= 0.0f && !(destination && destination->isArrived)) gameOver();
   }
   // The sliders are the settings: what they show is stored and heard.
   if (soundSlider && soundSlider->value() != PrefsStore::GetFloat(prefs_keys::kSound)) {

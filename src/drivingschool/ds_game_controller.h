@@ -102,7 +102,7 @@ class DS_GameController : public platform::Behaviour {
   std::vector<platform::Template> truckArray;
   /// Level contents, index = level - 1.
   std::vector<platform::Template> DSLevelsTemplates;
-  /// Countdown of each level in seconds, index = level - 1.
+  /// Countdown of each level in seconds, index = level - 1; running out on the road fails it.
   std::vector<float> DSLevelTimer;
   std::vector<platform::Ref<platform::GameObject>> controls;
   platform::Ref<platform::Slider> soundSlider;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drivingschool/ds_destination.h"
 #include "drivingschool/ds_fixture.h"
 #include "drivingschool/ds_mission_controller.h"
 #include "platform/services/prefs_store.h"
@@ -164,17 +165,32 @@ TEST_F(DSGameControllerTest, TheCountdownRunsFromTheFirstFrameAndFormatsAtTheCle
   EXPECT_EQ(gc->levelTime, "01:01");
 }
 
-TEST_F(DSGameControllerTest, AnExpiredCountdownShowsZero) {
+TEST_F(DSGameControllerTest, RunningOutOfTimeOnTheRoadFailsTheLevel) {
   Build(1);
-  gc->DSLevelTimer[0] = 0.01f;
-  StepFor(0.5);
-  EXPECT_LT(gc->DSLevelTimer[0], 0.0f);
-  EXPECT_GT(gc->DSLevelTimer[0], -0.03f) << "the countdown stops once it has run out";
+  gc->DSLevelTimer[0] = 2.0f;
+  StepFor(1.5);  // the clock runs while the instruction is read
   StartDriving();
+  StepFor(0.4);
+  EXPECT_EQ(gc->currentState, State::isGamePlay);
+  StepFor(0.2);
+  EXPECT_EQ(gc->currentState, State::isGameOver);
+  EXPECT_TRUE(gc->gameOverDialogue->activeSelf());
+  EXPECT_GT(gc->DSLevelTimer[0], -0.03f) << "the countdown stops once it has run out";
   gc->StartRoutine(gc->Congratulations_LevelClear());
   StepFor(4.1);
-  EXPECT_EQ(gc->levelTime, "00:00");
-  EXPECT_EQ(gc->currentState, State::isLevelClear) << "running out of time fails nothing";
+  EXPECT_EQ(gc->currentState, State::isGameOver);
+}
+
+TEST_F(DSGameControllerTest, ABusAtItsDestinationBeatsTheClock) {
+  Build(1);
+  auto* destination = Create("Destination")->AddComponent<game::DS_Destination>();
+  StartDriving();
+  gc->DSLevelTimer[0] = 0.5f;
+  destination->isArrived = true;
+  gc->StartRoutine(gc->Congratulations_LevelClear());
+  StepFor(4.1);
+  EXPECT_EQ(gc->currentState, State::isLevelClear);
+  EXPECT_EQ(gc->levelTime, "00:00") << "a countdown that ended just below 0 reads 00:00";
 }
 
 TEST_F(DSGameControllerTest, TheDistanceGrowsWhileItsSwitchIsOn) {
