@@ -21,6 +21,7 @@
 #include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_slider.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "scenes/ui_layout.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
 #include "ui/speedometer.h"
@@ -62,10 +63,11 @@ constexpr Color kHudBlue{0.16f, 0.45f, 0.78f, 1.0f};
 
 /// A HUD button whose own image is the lamp the vehicle lights tint (white when off,
 /// amber when on): it shows as the rim around a dark face that carries a glyph and a caption.
-platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 at,
-                             const std::string& glyph, const std::string& caption) {
-  const Vec2 size{80, 68};
-  GameObject* go = ui::Element(name, parent, at, size);
+platform::Button* LampButton(const std::string& name, GameObject* parent, const std::string& glyph,
+                             const std::string& caption) {
+  const UiPlace& place = HudLayout().Of(name);
+  const Vec2 size = place.size;
+  GameObject* go = ui::Element(name, parent, place.at, size);
   auto* lamp = go->AddComponent<platform::Image>();
   lamp->color = Color::white();
   lamp->sprite = "hud_button";
@@ -76,15 +78,17 @@ platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 a
   face->color = kHudFace;
   face->sprite = "hud_button";
   face->raycastTarget = false;
-  ui::Label("Text", go, {0, 8}, {70, 36}, glyph, 28);
-  ui::Label("Caption", go, {0, -19}, {70, 20}, caption, 13);
+  ui::Label("Text", go, {0, 8}, {size.x - 10, 36}, glyph, 28);
+  ui::Label("Caption", go, {0, -19}, {size.x - 10, 20}, caption, 13);
   return button;
 }
 
-/// A plain HUD button: dark face, white label shrunk to fit.
-platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+/// A plain HUD button placed as data/hud.json says for `place`: dark face, white label shrunk
+/// to fit.
+platform::Button* HudButton(const std::string& name, GameObject* parent, const std::string& place,
                             const std::string& text) {
-  platform::Button* button = ui::MakeButton(name, parent, at, size, text);
+  const UiPlace& at = HudLayout().Of(place);
+  platform::Button* button = ui::MakeButton(name, parent, at.at, at.size, text);
   auto* image = button->GetComponent<platform::Image>();
   image->color = kHudBlue;
   image->sprite = "hud_button";
@@ -99,7 +103,8 @@ platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at
 /// The dashboard at the bottom, between the light controls and the pedals: the
 /// speed in big figures over a bar, in km/h, the same in every camera view.
 void BuildDashboard(GameObject* panel, GameController& gc) {
-  GameObject* dash = ui::Element("Dashboard", panel, {170, -300}, {200, 96});
+  const UiPlace& place = HudLayout().Of("Dashboard");
+  GameObject* dash = ui::Element("Dashboard", panel, place.at, place.size);
   auto* back = dash->AddComponent<platform::Image>();
   back->color = Color{0, 0, 0, 0.6f};
   back->sprite = "hud_button";
@@ -123,12 +128,13 @@ void BuildDashboard(GameObject* panel, GameController& gc) {
 
 /// The "go" banner under the clock: what to do once a stop is served.
 void BuildGoCue(GameObject* panel, GameController& gc) {
-  GameObject* cue = ui::Element("GoCue", panel, {0, 168}, {720, 56});
+  const UiPlace& place = HudLayout().Of("GoCue");
+  GameObject* cue = ui::Element("GoCue", panel, place.at, place.size);
   auto* back = cue->AddComponent<platform::Image>();
   back->color = Color{0.05f, 0.35f, 0.15f, 0.9f};
   back->sprite = "hud_button";
   back->raycastTarget = false;
-  gc.goCueText = ui::Label("Text", cue, {0, 0}, {700, 50}, "", 28);
+  gc.goCueText = ui::Label("Text", cue, {0, 0}, place.size - Vec2{20, 6}, "", 28);
   gc.goCuePanel = cue;
   gc.goCueSound = platform::SoundBank::Get("stop_bell");
   cue->SetActive(false);
@@ -138,7 +144,8 @@ void BuildGoCue(GameObject* panel, GameController& gc) {
 void BuildRouteGuide(GameObject* panel, GameObject* minimap, GameObject* route) {
   auto* guide = route->AddComponent<RouteGuide>();
   guide->route = route->GetComponent<platform::MinimapRoute>();
-  GameObject* turn = ui::Element("NextTurn", panel, {-520, 92}, {220, 64});
+  const UiPlace& place = HudLayout().Of("NextTurn");
+  GameObject* turn = ui::Element("NextTurn", panel, place.at, place.size);
   auto* back = turn->AddComponent<platform::Image>();
   back->color = Color{0, 0, 0, 0.6f};
   back->sprite = "hud_button";
@@ -169,40 +176,41 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   panel->GetComponent<platform::RectTransform>()->Stretch();
   hud.gamePlayPanel = panel;
   gc.gamePlayPanel = panel;
+  const UiLayout& layout = HudLayout();
   BuildDashboard(panel, gc);
   BuildGoCue(panel, gc);
 
-  auto* clockBack = ui::Element("Clock", panel, {0, 320}, {180, 56});
+  const UiPlace& clock = layout.Of("Clock");
+  auto* clockBack = ui::Element("Clock", panel, clock.at, clock.size);
   auto* clockImage = clockBack->AddComponent<platform::Image>();
   clockImage->color = Color{0, 0, 0, 0.55f};
   clockImage->sprite = "hud_button";
-  gc.gameTime = ui::Label("GameTime", panel, {0, 320}, {180, 56}, "00:00", 36);
+  gc.gameTime = ui::Label("GameTime", panel, clock.at, clock.size, "00:00", 36);
 
-  Bind(HudButton("Pause", panel, {590, 320}, {80, 60}, "II"), gc, [](GameController& g) {
+  Bind(HudButton("Pause", panel, "Pause", "II"), gc, [](GameController& g) {
     g.playClickSound();
     g.PauseGame();
   });
 
-  auto* left = LampButton("LeftIndicator", panel, {-262, -312}, "\u25C0", "Left");
+  auto* left = LampButton("LeftIndicator", panel, "\u25C0", "Left");
   Bind(left, gc, [](GameController& g) { g.LeftIndToggle(); });
-  auto* hazard = LampButton("DoubleIndicator", panel, {-172, -312}, "\u26A0", "Hazard");
+  auto* hazard = LampButton("DoubleIndicator", panel, "\u26A0", "Hazard");
   Bind(hazard, gc, [](GameController& g) { g.DoubleIndToggle(); });
-  auto* right = LampButton("RightIndicator", panel, {-82, -312}, "\u25B6", "Right");
+  auto* right = LampButton("RightIndicator", panel, "\u25B6", "Right");
   Bind(right, gc, [](GameController& g) { g.RightIndToggle(); });
-  auto* lights = LampButton("FrontLights", panel, {-262, -232}, "\u2600", "Lights");
+  auto* lights = LampButton("FrontLights", panel, "\u2600", "Lights");
   Bind(lights, gc, [](GameController& g) { g.FrontLightToggle(); });
   // The player's lamps tint these buttons' own images.
   LightController::hudLamps = {
       left->GetComponent<platform::Image>(), right->GetComponent<platform::Image>(),
       hazard->GetComponent<platform::Image>(), lights->GetComponent<platform::Image>()};
 
-  Bind(HudButton("Horn", panel, {590, 160}, {80, 60}, "Horn"), gc,
-       [](GameController& g) { g.PlayHorn(); });
+  Bind(HudButton("Horn", panel, "Horn", "Horn"), gc, [](GameController& g) { g.PlayHorn(); });
 
   // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the
   // other.
-  auto* wiperOn = HudButton("WiperOn", panel, {-142, -232}, {140, 60}, "Wipers: off");
-  auto* wiperOff = HudButton("WiperOff", panel, {-142, -232}, {140, 60}, "Wipers: on");
+  auto* wiperOn = HudButton("WiperOn", panel, "Wipers", "Wipers: off");
+  auto* wiperOff = HudButton("WiperOff", panel, "Wipers", "Wipers: on");
   Ref<GameObject> onRef = &wiperOn->gameObject();
   Ref<GameObject> offRef = &wiperOff->gameObject();
   Bind(wiperOn, gc, [onRef, offRef](GameController& g) {
@@ -220,23 +228,28 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   hud.wiperOn = &wiperOn->gameObject();
   hud.wiperOff = &wiperOff->gameObject();
 
-  auto* cameraButton = HudButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
+  auto* cameraButton = HudButton("Camera", panel, "Camera", "Cam");
   if (camera) {
     cameraButton->onClick.AddListener([ref = Ref<platform::VehicleCamera>(camera)] {
       if (platform::VehicleCamera* cam = ref.get()) cam->ChangeCamera();
     });
   }
 
-  GameObject* sad = &ui::Label("SadEmoji", panel, {0, 200}, {120, 120}, ":(", 72)->gameObject();
+  const UiPlace& sadPlace = layout.Of("SadEmoji");
+  GameObject* sad =
+      &ui::Label("SadEmoji", panel, sadPlace.at, sadPlace.size, ":(", 72)->gameObject();
   sad->SetActive(false);
   gc.sadEmoji = sad;
 
-  GameObject* minimap = ui::Element("Minimap", panel, {-520, 240}, {220, 220});
+  const UiPlace& map = layout.Of("Minimap");
+  // The map itself sits inside a 5-unit frame.
+  const Vec2 inside = map.size - Vec2{10, 10};
+  GameObject* minimap = ui::Element("Minimap", panel, map.at, map.size);
   minimap->AddComponent<platform::Image>()->color = Color{0.1f, 0.1f, 0.1f, 0.8f};
-  ui::Element("Map", minimap, {0, 0}, {210, 210})->AddComponent<platform::Image>();
+  ui::Element("Map", minimap, {0, 0}, inside)->AddComponent<platform::Image>();
   auto* renderer = minimap->AddComponent<platform::MinimapRenderer>();
   renderer->targetImage = "Canvas/GamePlayPanel/Minimap/Map";
-  GameObject* route = ui::Element("Route", minimap, {0, 0}, {210, 210});
+  GameObject* route = ui::Element("Route", minimap, {0, 0}, inside);
   route->AddComponent<platform::MinimapRoute>();
   BuildRouteGuide(panel, minimap, route);
   route->SetActive(false);
@@ -375,7 +388,9 @@ void AddFade(GameObject& target, const char* id, float alpha) {
 /// The chat window starts collapsed (the close control collapses it again) and opens
 /// from the new-message marker, in the right column between the horn and the pedals.
 void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
-  GameObject* feedback = ui::Element("FeedbackPanel", canvas, {0, 240}, {760, 70});
+  const UiLayout& layout = HudLayout();
+  const UiPlace& feedbackPlace = layout.Of("FeedbackPanel");
+  GameObject* feedback = ui::Element("FeedbackPanel", canvas, feedbackPlace.at, feedbackPlace.size);
   auto* feedbackImage = feedback->AddComponent<platform::Image>();
   feedbackImage->color = Color{0.04f, 0.06f, 0.1f, 0.8f};
   feedbackImage->sprite = "hud_card";
@@ -385,34 +400,39 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   group->blocksRaycasts = false;
   AddFade(*feedback, PassengerMsgsController::kShowAnimation, 1.0f);
   AddFade(*feedback, PassengerMsgsController::kHideAnimation, 0.0f);
-  auto* text = ui::Label("Text", feedback, {0, 0}, {740, 60}, "", 24);
+  auto* text = ui::Label("Text", feedback, {0, 0}, feedbackPlace.size - Vec2{20, 10}, "", 24);
   messages.psngrFeedBacksMsgsText = text;
   messages.psngrFeedBacksMsgsDt = feedback->GetComponents<platform::TweenAnimation>().front();
 
-  const Vec2 chatSize{220, 200};
-  GameObject* chat = ui::Element("ChatWindow", canvas, {520, 12}, chatSize);
+  // The window's parts keep to its edges: a 28-unit title bar, the log and its scroll bar below.
+  const UiPlace& chatPlace = layout.Of("ChatWindow");
+  const Vec2 chatSize = chatPlace.size;
+  const float barY = chatSize.y * 0.5f - 14.0f;
+  const Vec2 logSize{chatSize.x - 24.0f, chatSize.y - 36.0f};
+  GameObject* chat = ui::Element("ChatWindow", canvas, chatPlace.at, chatSize);
   auto* chatImage = chat->AddComponent<platform::Image>();
   chatImage->color = Color{0.04f, 0.06f, 0.1f, 0.85f};
   chatImage->sprite = "hud_card";
   messages.chatTransform = &chat->transform();
   auto* titleBar =
-      ui::Element("TitleBar", chat, {0, 86}, {220, 28})->AddComponent<platform::Image>();
+      ui::Element("TitleBar", chat, {0, barY}, {chatSize.x, 28})->AddComponent<platform::Image>();
   titleBar->color = kHudBlue;
   titleBar->sprite = "hud_card";
   titleBar->raycastTarget = false;
-  auto* title = ui::Label("Title", chat, {-14, 86}, {176, 28}, "Passenger chat", 16);
+  auto* title =
+      ui::Label("Title", chat, {-14, barY}, {chatSize.x - 44.0f, 28}, "Passenger chat", 16);
   title->alignment = platform::Text::Alignment::MiddleLeft;
-  GameObject* entries = ui::Element("Entries", chat, {-6, -14}, {196, 164});
+  GameObject* entries = ui::Element("Entries", chat, {-6, -14}, logSize);
   entries->AddComponent<platform::RectMask2D>();
   entries->AddComponent<ChatLogLayout>();
   messages.MsgContainerParent = &entries->transform();
-  GameObject* bar = ui::Element("Scrollbar", chat, {101, -14}, {8, 164});
+  GameObject* bar = ui::Element("Scrollbar", chat, {chatSize.x * 0.5f - 9.0f, -14}, {8, logSize.y});
   bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->direction = platform::SlideDirection::BottomToTop;
   scrollbar->SetValueWithoutNotify(1.0f);
   messages.sliderBar = scrollbar;
-  auto* close = ui::MakeButton("Close", chat, {94, 86}, {28, 24}, "x");
+  auto* close = ui::MakeButton("Close", chat, {chatSize.x * 0.5f - 16.0f, barY}, {28, 24}, "x");
   close->GetComponent<platform::Image>()->color = Color{0.75f, 0.2f, 0.2f, 1.0f};
   Bind(close, messages, [](PassengerMsgsController& m) { m.hidechat(); });
   chat->transform().localScale = platform::Vec3{0.0f, 1.0f, 1.0f};
@@ -421,7 +441,8 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   chat->AddComponent<ChatWindowVisibility>()->group = chatGroup;
 
   // The marker that a message has arrived doubles as the way to open the chat.
-  auto* icon = ui::MakeButton("NewMessage", canvas, {462, 240}, {96, 44}, "Chat");
+  const UiPlace& iconPlace = layout.Of("NewMessage");
+  auto* icon = ui::MakeButton("NewMessage", canvas, iconPlace.at, iconPlace.size, "Chat");
   icon->GetComponent<platform::Image>()->color = Color{0.85f, 0.22f, 0.22f, 1.0f};
   icon->GetComponent<platform::Image>()->sprite = "hud_button";
   Ref<GameObject> chatRef = chat;

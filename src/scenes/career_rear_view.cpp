@@ -7,6 +7,7 @@
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_raw_image.h"
 #include "scenes/ui_kit.h"
+#include "scenes/ui_layout.h"
 #include "vehicle/rear_view_camera_controller.h"
 #include "vehicle/rear_view_follow.h"
 
@@ -21,12 +22,15 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   auto* camera = cameraObject->AddComponent<platform::Camera>();
   camera->fieldOfView = 50.0f;
   camera->depth = -1.0f;
-  camera->targetTexture = std::make_shared<platform::RenderTexture>(kRearViewTexture, 384, 144);
+  // The picture is drawn at the size of its display.
+  const UiPlace& screen = HudLayout().Of("RearViewDisplay");
+  camera->targetTexture = std::make_shared<platform::RenderTexture>(
+      kRearViewTexture, static_cast<int>(screen.size.x), static_cast<int>(screen.size.y));
   cameraObject->AddComponent<RearViewFollow>();
 
   // The display reads like a mirror strip under the clock.
   platform::GameObject* display =
-      ui::Element("RearViewDisplay", gamePlayPanel, {0, 196}, {384, 144});
+      ui::Element("RearViewDisplay", gamePlayPanel, screen.at, screen.size);
   auto* image = display->AddComponent<platform::RawImage>();
   image->texture = kRearViewTexture;
   image->uvRect = {1.0f, 0.0f, -1.0f, 1.0f};  // mirrored, as a driver sees it
@@ -35,7 +39,8 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   controller->allRearCams = {cameraObject, display};
 
   platform::Button* toggle =
-      ui::MakeButton("RearViewButton", gamePlayPanel, {470, 310}, {120, 60}, "Rear");
+      ui::MakeButton("RearViewButton", gamePlayPanel, HudLayout().Of("RearViewButton").at,
+                     HudLayout().Of("RearViewButton").size, "Rear");
   platform::Ref<platform::GameObject> shown = display;
   platform::Ref<RearViewCameraController> rear = controller;
   toggle->onClick.AddListener([shown, rear] {

@@ -29,6 +29,7 @@
 #include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
 #include "scenes/career_rear_view.h"
+#include "scenes/career_scene_setup.h"
 #include "scenes/city_environment.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
@@ -64,19 +65,19 @@ platform::AudioSource* Emitter(const std::string& name, Transform* parent, const
   return source;
 }
 
-platform::ParticleSystem* Effect(const std::string& name, Transform* parent, const Color& color,
-                                 int burst, float lifetime) {
+platform::ParticleSystem* Effect(const std::string& name, Transform* parent,
+                                 const BurstSetup& setup) {
   GameObject* go = platform::CreateGameObject(name, parent);
   auto* effect = go->AddComponent<platform::ParticleSystem>();
   effect->loop = false;
   effect->playOnAwake = false;
-  effect->duration = lifetime;
-  effect->startLifetime = lifetime;
-  effect->startColor = color;
+  effect->duration = setup.lifetime;
+  effect->startLifetime = setup.lifetime;
+  effect->startColor = setup.colour;
   effect->startSize = 0.3f;
   effect->emissionRate = 0.0f;
   effect->gravityModifier = 0.6f;
-  effect->bursts = {{0.0f, burst}};
+  effect->bursts = {{0.0f, setup.count}};
   return effect;
 }
 
@@ -120,13 +121,14 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
 }
 
 /// A stop volume the bus drives into: a trigger box big enough to hold the bus, hidden until armed.
-GameObject* StopVolume(const std::string& name, Transform* parent, const char* tag) {
+GameObject* StopVolume(const std::string& name, Transform* parent, const char* tag,
+                       const CareerSceneSetup& setup) {
   GameObject* volume = platform::CreateGameObject(name, parent);
   volume->tag = tag;
   auto* box = volume->AddComponent<platform::BoxCollider>();
   box->isTrigger = true;
-  box->size = Vec3{6.0f, 4.0f, 16.0f};
-  box->center = Vec3{0.0f, 2.0f, 0.0f};
+  box->size = setup.stopVolumeSize;
+  box->center = setup.stopVolumeCentre;
   // The armed stop shows on the road: a glowing bay where the bus pulls in,
   // and a beacon over it that is seen from down the street.
   platform::MaterialPtr glow = GlowMaterial(name + "Glow", Color{1.0f, 0.55f, 0.1f, 0.45f}, 1.2f);
@@ -136,39 +138,37 @@ GameObject* StopVolume(const std::string& name, Transform* parent, const char* t
   return volume;
 }
 
-SkyBoxData Preset(const std::string& sky, const Color& skyColor, const Color& ambient,
-                  bool cityLights) {
+SkyBoxData Preset(const std::string& sky, const SkySetup& setup) {
   SkyBoxData preset;
-  preset.mySkybox = std::make_shared<platform::Material>(sky, platform::ShaderKind::Sky, skyColor);
-  preset.ambientColorToSet = ambient;
-  preset.myEvent.AddListener([cityLights] { SetCityLightsOn(cityLights); });
+  preset.mySkybox = std::make_shared<platform::Material>(sky, platform::ShaderKind::Sky, setup.sky);
+  preset.ambientColorToSet = setup.ambient;
+  preset.myEvent.AddListener([cityLights = setup.cityLights] { SetCityLightsOn(cityLights); });
   return preset;
 }
 
 /// Day, evening and night, the rain with its thunder, and the screen drops.
-void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsController& messages) {
+void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsController& messages,
+                  const CareerSceneSetup& setup) {
   GameObject* weather = platform::CreateGameObject("Weather");
   auto* sky = weather->AddComponent<SkyboxChanger>();
   sky->onDriverMessage.AddListener(
       [chat = Ref<PassengerMsgsController>(&messages)](const std::string& msg) {
         if (PassengerMsgsController* m = chat.get()) m->showDriverMsg(msg);
       });
-  sky->DaySkybox =
-      Preset("DaySky", Color{0.53f, 0.74f, 0.92f, 1.0f}, Color{0.55f, 0.58f, 0.62f, 1.0f}, false);
-  sky->EveningSkybox = Preset("EveningSky", Color{0.93f, 0.55f, 0.33f, 1.0f},
-                              Color{0.45f, 0.36f, 0.33f, 1.0f}, true);
-  sky->NightSkybox =
-      Preset("NightSky", Color{0.03f, 0.04f, 0.1f, 1.0f}, Color{0.1f, 0.11f, 0.18f, 1.0f}, true);
+  sky->DaySkybox = Preset("DaySky", setup.day);
+  sky->EveningSkybox = Preset("EveningSky", setup.evening);
+  sky->NightSkybox = Preset("NightSky", setup.night);
 
   // The rain falls around the camera, wherever the bus goes.
   GameObject* rain = platform::CreateGameObject("Rain", camera);
-  rain->transform().localPosition = Vec3{0.0f, 12.0f, 8.0f};
+  const RainSetup& r = setup.rain;
+  rain->transform().localPosition = r.offset;
   rain->transform().localRotation = platform::Euler(90.0f, 0.0f, 0.0f);
   auto rainStates = std::make_shared<platform::AnimatorController>();
   rainStates->name = "Rain";
   rainStates->AddState("Dry", 1.0f, true);
-  rainStates->AddState(RainShower::kStartRainState, 2.0f, true);
-  rainStates->AddState(RainShower::kStopRainState, 2.0f, false);
+  rainStates->AddState(RainShower::kStartRainState, r.startSeconds, true);
+  rainStates->AddState(RainShower::kStopRainState, r.stopSeconds, false);
   rainStates->AddTransition(RainShower::kStopRainState, "Dry").ExitTime(1.0f);
   rainStates->defaultState = "Dry";
   auto* rainAnimator = rain->AddComponent<platform::Animator>();
@@ -176,13 +176,13 @@ void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsControll
   auto* drops = rain->AddComponent<platform::ParticleSystem>();
   drops->playOnAwake = false;
   drops->loop = true;
-  drops->emissionRate = 400.0f;
-  drops->startSpeed = 14.0f;
-  drops->startLifetime = 1.2f;
-  drops->startSize = 0.05f;
-  drops->shapeRadius = 20.0f;
-  drops->shapeAngle = 5.0f;
-  drops->startColor = Color{0.7f, 0.75f, 0.85f, 0.6f};
+  drops->emissionRate = r.emissionRate;
+  drops->startSpeed = r.speed;
+  drops->startLifetime = r.lifetime;
+  drops->startSize = r.size;
+  drops->shapeRadius = r.radius;
+  drops->shapeAngle = r.angle;
+  drops->startColor = r.colour;
   drops->simulationSpace = platform::ParticleSystem::SimulationSpace::World;
   auto* shower = rain->AddComponent<RainShower>();
   shower->animator = rainAnimator;
@@ -192,8 +192,9 @@ void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsControll
 
   auto* thunder = platform::CreateGameObject("Thunder", &weather->transform())
                       ->AddComponent<platform::FeedbackPlayer>();
-  thunder->feedbacks = {platform::Feedback::Flash(Color{1.0f, 1.0f, 1.0f, 0.8f}, 0.25f),
-                        platform::Feedback::Shake(0.25f, 0.6f, camera),
+  const ThunderSetup& clap = setup.thunder;
+  thunder->feedbacks = {platform::Feedback::Flash(clap.flash, clap.flashSeconds),
+                        platform::Feedback::Shake(clap.shakeAmplitude, clap.shakeSeconds, camera),
                         platform::Feedback::Sound(platform::SoundBank::Get("thunder"))};
   sky->thunderFeedBack = thunder;
   sky->rainDropsAnimator = hud.rainDrops->GetComponent<platform::Animator>();
@@ -234,6 +235,7 @@ void BindHudKeys(GameObject* canvas) {
 void BuildCareerScene(platform::Scene&) {
   const CareerData& career = CareerData::Default();
   const CityLayout& city = CityLayout::Default();
+  const CareerSceneSetup& setup = CareerSceneSetup::Default();
   const MissionSpec* current = career.Find(saved_numbers::CareerLevelIndex());
 
   GameObject* cameraObject = platform::CreateGameObject("Main Camera");
@@ -272,13 +274,13 @@ void BuildCareerScene(platform::Scene&) {
   director->Minimap = hud.minimap->GetComponent<platform::MinimapRenderer>();
   director->Route = hud.route->GetComponent<platform::MinimapRoute>();
 
-  BuildWeather(&cameraObject->transform(), hud, *messages);
+  BuildWeather(&cameraObject->transform(), hud, *messages, setup);
   BuildCareerRearView(hud.gamePlayPanel);
   BindHudKeys(hud.canvas);
 
   Transform* stops = &platform::CreateGameObject("Stops")->transform();
-  director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag);
-  director->DropOffTrigger = StopVolume("DropOffTrigger", stops, Bus::kUnboardingStopTag);
+  director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag, setup);
+  director->DropOffTrigger = StopVolume("DropOffTrigger", stops, Bus::kUnboardingStopTag, setup);
 
   Transform* missions = &platform::CreateGameObject("Missions")->transform();
   Transform* casts = &platform::CreateGameObject("Passengers")->transform();
@@ -287,24 +289,22 @@ void BuildCareerScene(platform::Scene&) {
   }
 
   Transform* effects = &platform::CreateGameObject("Effects")->transform();
-  gc->CrashParticle = Effect("CrashParticle", effects, Color{1.0f, 0.7f, 0.2f, 1.0f}, 30, 0.6f);
-  gc->getOnParticle = Effect("GetOnParticle", effects, Color{0.4f, 0.9f, 1.0f, 1.0f}, 20, 0.8f);
-  gc->getOffParticle = Effect("GetOffParticle", effects, Color{0.5f, 1.0f, 0.5f, 1.0f}, 20, 0.8f);
+  gc->CrashParticle = Effect("CrashParticle", effects, setup.crash);
+  gc->getOnParticle = Effect("GetOnParticle", effects, setup.getOn);
+  gc->getOffParticle = Effect("GetOffParticle", effects, setup.getOff);
   auto* chime = gc->getOffParticle->gameObject().AddComponent<platform::AudioSource>();
   chime->clip = platform::SoundBank::Get("coin_chime");
 
   // The coin burst after every stop and the confetti of a cleared level, in front of the camera.
   Transform* view = &cameraObject->transform();
-  GameObject* coins =
-      &Effect("CoinsSpread", view, Color{1.0f, 0.84f, 0.1f, 1.0f}, 60, 1.5f)->gameObject();
+  GameObject* coins = &Effect("CoinsSpread", view, setup.coins)->gameObject();
   coins->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
-  coins->transform().localPosition = Vec3{0.0f, -1.0f, 6.0f};
+  coins->transform().localPosition = setup.coins.offset;
   coins->SetActive(false);
   gc->coinsSpread = coins;
-  GameObject* confetti =
-      &Effect("Confetti", view, Color{0.9f, 0.3f, 0.8f, 1.0f}, 120, 3.0f)->gameObject();
+  GameObject* confetti = &Effect("Confetti", view, setup.confetti)->gameObject();
   confetti->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
-  confetti->transform().localPosition = Vec3{0.0f, 2.0f, 8.0f};
+  confetti->transform().localPosition = setup.confetti.offset;
   confetti->SetActive(false);
   gc->confetti = confetti;
 }

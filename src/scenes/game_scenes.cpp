@@ -6,15 +6,18 @@
 #include "platform/core/scene.h"
 #include "scenes/bus_templates.h"
 #include "scenes/career_scene.h"
+#include "scenes/career_scene_setup.h"
 #include "scenes/city_environment.h"
 #include "scenes/control_bindings_data.h"
 #include "scenes/driving_school_levels.h"
 #include "scenes/driving_school_scene.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/main_menu_setup.h"
 #include "scenes/missions.h"
 #include "scenes/testing/render_test_ground.h"
 #include "scenes/testing/ui_test_panel.h"
 #include "scenes/testing/vehicle_test_ground.h"
+#include "scenes/ui_layout.h"
 
 namespace game::scenes {
 
@@ -24,6 +27,9 @@ void LoadDataFiles() {
   // Every file is read once here, so a broken one stops start-up instead of a scene later.
   CityLayout::Default();
   CareerData::Default();
+  CareerSceneSetup::Default();
+  HudLayout();
+  MainMenuSetup::Default();
   DefaultBusSpecs();
   DrivingSchoolData::Default();
 }

@@ -13,6 +13,7 @@
 #include "platform/present/ui/ui_rect_transform.h"
 #include "scenes/bus_templates.h"
 #include "scenes/game_scenes.h"
+#include "scenes/main_menu_setup.h"
 #include "scenes/ui_kit.h"
 #include "shell/loading_messages.h"
 
@@ -21,6 +22,7 @@ namespace game::scenes {
 using platform::Color;
 using platform::GameObject;
 using platform::Ref;
+using platform::Vec2;
 
 namespace {
 
@@ -37,27 +39,34 @@ void BuildMainMenuScene(platform::Scene&) {
   auto* bootstrap = platform::CreateGameObject("MenuBootstrap")->AddComponent<MenuBootstrap>();
   bootstrap->menuMusic = music;
 
+  const MainMenuSetup& setup = MainMenuSetup::Default();
+  const UiLayout& layout = setup.layout;
   GameObject* canvas = platform::CreateUiObject("Canvas");
   canvas->AddComponent<platform::Canvas>();
-  ui::Panel("Background", canvas, Color{0.1f, 0.16f, 0.26f, 1.0f});
-  ui::Label("Title", canvas, {0, 310}, {800, 70}, "Kerbside Career", 48);
-  ui::Label("CoinsLabel", canvas, {440, 310}, {200, 50}, "Coins", 24);
-  auto* coins = ui::Label("Coins", canvas, {560, 310}, {160, 50}, "0", 28);
+  ui::Panel("Background", canvas, setup.background);
+  const auto label = [&](const char* name, const std::string& text, int fontSize) {
+    return ui::Label(name, canvas, layout.Of(name).at, layout.Of(name).size, text, fontSize);
+  };
+  label("Title", "Kerbside Career", 48);
+  label("CoinsLabel", "Coins", 24);
+  auto* coins = label("Coins", "0", 28);
 
   auto* menu = canvas->AddComponent<CareerMenu>();
   menu->coins = coins;
   menu->careerScene = kCareerMode;
   Ref<CareerMenu> menuRef = menu;
 
-  GameObject* levels = ui::Element("Levels", canvas, {0, 80}, {1100, 300});
+  GameObject* levels =
+      ui::Element("Levels", canvas, layout.Of("Levels").at, layout.Of("Levels").size);
+  const ButtonGrid& levelGrid = setup.levelButtons;
   menu->levelsPanel = levels;
   for (int i = 0; i < kLevels; ++i) {
     const int level = i + 1;
-    float x = -440.0f + 220.0f * static_cast<float>(i % 5);
-    float y = i < 5 ? 70.0f : -70.0f;
-    auto* button = ui::MakeButton("Level" + std::to_string(level), levels, {x, y}, {200, 120},
-                                  "Level " + std::to_string(level));
-    auto* status = ui::Label("Status", &button->gameObject(), {0, -38}, {200, 30}, "PLAY", 18);
+    auto* button = ui::MakeButton("Level" + std::to_string(level), levels, levelGrid.At(i),
+                                  levelGrid.size, "Level " + std::to_string(level));
+    // The status line runs along the bottom of its button.
+    auto* status = ui::Label("Status", &button->gameObject(), {0, 22 - levelGrid.size.y * 0.5f},
+                             {levelGrid.size.x, 30}, "PLAY", 18);
     button->onClick.AddListener([menuRef, level] {
       if (menuRef) menuRef->PlayLevel(level);
     });
@@ -65,9 +74,12 @@ void BuildMainMenuScene(platform::Scene&) {
     menu->levelStatus.push_back(status);
   }
 
-  GameObject* buses = ui::Element("Buses", canvas, {0, -200}, {900, 140});
+  GameObject* buses = ui::Element("Buses", canvas, layout.Of("Buses").at, layout.Of("Buses").size);
+  const ButtonGrid& busGrid = setup.busButtons;
   menu->busesPanel = buses;
-  ui::Label("Caption", buses, {0, 80}, {900, 30}, "Choose your bus", 22);
+  const Vec2 busesSize = layout.Of("Buses").size;
+  ui::Label("Caption", buses, {0, busesSize.y * 0.5f + 10}, {busesSize.x, 30}, "Choose your bus",
+            22);
   // The buses' own names, as data/buses.json gives them.
   const std::vector<BusSpec>& specs = DefaultBusSpecs();
   for (int n = 0; n < kMenuBuses; ++n) {
@@ -75,9 +87,11 @@ void BuildMainMenuScene(platform::Scene&) {
     const std::string name = index < specs.size() && !specs[index].name.empty()
                                  ? specs[index].name
                                  : "Bus " + std::to_string(n + 1);
-    auto* button = ui::MakeButton("Bus" + std::to_string(n + 1), buses,
-                                  {-280.0f + 280.0f * static_cast<float>(n), 0}, {240, 90}, name);
-    GameObject* mark = ui::Element("Selected", &button->gameObject(), {0, -52}, {240, 8});
+    auto* button =
+        ui::MakeButton("Bus" + std::to_string(n + 1), buses, busGrid.At(n), busGrid.size, name);
+    // The mark lies just under its button.
+    GameObject* mark = ui::Element("Selected", &button->gameObject(),
+                                   {0, -busGrid.size.y * 0.5f - 7}, {busGrid.size.x, 8});
     mark->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
     button->onClick.AddListener([menuRef, n] {
       if (menuRef) menuRef->SelectBus(n);
@@ -97,9 +111,8 @@ void BuildMainMenuScene(platform::Scene&) {
   auto* messages = canvas->AddComponent<LoadingMessages>();
   // The panel's first text is its message line.
   messages->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
-  messages->displayLoadingPanelMessage = {"Warming up the engine...", "Checking the mirrors...",
-                                          "Opening the doors...", "Here we go!"};
-  messages->interval = 1.0f;
+  messages->displayLoadingPanelMessage = setup.loadingMessages;
+  messages->interval = setup.messageSeconds;
   menu->loadingMessages = messages;
 }
 

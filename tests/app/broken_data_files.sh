@@ -52,6 +52,14 @@ check "a broken bus list" buses.json 'data/buses.json: buses[0] "Metro 105": doo
 check "a school level number that would wrap" drivingschool.json \
   "data/drivingschool.json: levels[0] (level 4294967297): levels must be numbered" \
   's/"level": 1,/"level": 4294967297,/'
+check "a rain colour out of range" career_scene.json \
+  "data/career_scene.json: career scene.weather.rain: colour[0] must be a number from 0 to 1" \
+  's/"colour": \[0.7, 0.75/"colour": [7, 0.75/'
+check "a HUD control misspelt" hud.json "data/hud.json: layout: Pause is required" \
+  's/"Pause":/"Paus":/'
+check "a menu without loading lines" menu.json \
+  "data/menu.json: menu: loadingMessages must be a list of texts, at least one" \
+  's/"loadingMessages": \[[^]]*\]/"loadingMessages": []/'
 
 rm -rf "$scratch"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,39 @@
+#pragma once
+// Where a canvas's controls sit, read from a data file: each control by name
+// with its place ("at", canvas units from its parent's centre) and "size".
+// The builder says which names it places; the file must give exactly those.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+
+namespace game::scenes {
+
+/// One control's place on its parent.
+struct UiPlace {
+  platform::Vec2 at{0.0f};
+  platform::Vec2 size{0.0f};
+};
+
+/// The places of a canvas's controls, by name.
+class UiLayout {
+ public:
+  /// Reads `data` (an object of name → {"at": [x, y], "size": [w, h]}); a name of `names`
+  /// missing, or one more, is a DataError naming `fileName`.
+  static UiLayout FromJson(const nlohmann::json& data, const std::string& fileName,
+                           const std::vector<std::string>& names);
+
+  /// The place of `name`, which FromJson has checked is there.
+  [[nodiscard]] const UiPlace& Of(const std::string& name) const;
+
+ private:
+  std::map<std::string, UiPlace> places_;
+};
+
+/// The driving HUD's layout, data/hud.json.
+const UiLayout& HudLayout();
+
+}  // namespace game::scenes
