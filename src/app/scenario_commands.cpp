@@ -11,6 +11,7 @@ void RegisterAllCommands(ScenarioRegistry& registry) {
   RegisterVehicleAidsCommands(registry);
   RegisterVehicleCommands(registry);
   RegisterScreenshotCommands(registry);
+  RegisterAnalyticsCommands(registry);
 }
 
 }  // namespace game::app

@@ -22,5 +22,7 @@ void RegisterVehicleAidsCommands(ScenarioRegistry& registry);
 void RegisterVehicleCommands(ScenarioRegistry& registry);
 /// Screenshots of what a player would see.
 void RegisterScreenshotCommands(ScenarioRegistry& registry);
+/// expect analytics, print analytics: the events written to analytics.jsonl.
+void RegisterAnalyticsCommands(ScenarioRegistry& registry);
 
 }  // namespace game::app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analytics/custom_analytics.h"
 #include "career/bus_collision_handler.h"
 #include "career/level_controller.h"
 #include "platform/services/prefs_store.h"
@@ -239,6 +240,7 @@ void GameController::LevelClear() {
     PrefsStore::SetInt(prefs_keys::kLevelsCleared, Saturate(std::int64_t{level} + 1));
   }
   PrefsStore::Save();
+  CustomAnalytics::LevelIsCompleted(level);
 }
 
 LevelRewards GameController::ComputeRewards(int level, float timeLeft, int timesHit, int r1, int r2,
@@ -253,6 +255,9 @@ LevelRewards GameController::ComputeRewards(int level, float timeLeft, int times
                 static_cast<float>(rewards.trafficLawReward) +
                 static_cast<float>(rewards.levelReward);
   rewards.total = Saturate(static_cast<std::int64_t>(std::trunc(total)));
+  // The rewards are whole, so the bonus is the whole part of 3 x the time left.
+  rewards.timeBonus = Saturate(std::int64_t{rewards.total} - rewards.customerTip -
+                               rewards.trafficLawReward - rewards.levelReward);
   return rewards;
 }
 
@@ -264,6 +269,7 @@ void GameController::FillClearTexts() {
   int r3 = platform::Random::Range(500, 549);
   LevelRewards rewards =
       ComputeRewards(level, presentLevelTimer, BusCollisionHandler::TotalTimesHit, r1, r2, r3);
+  SetText(timeBonus, std::to_string(rewards.timeBonus));
   SetText(customerTip, std::to_string(rewards.customerTip));
   SetText(trafficLawReward, std::to_string(rewards.trafficLawReward));
   SetText(levelReward, std::to_string(rewards.levelReward));
@@ -272,6 +278,8 @@ void GameController::FillClearTexts() {
   // reward was paid for.
   ShowClock();
   if (timeleft && gameTime) timeleft->text = gameTime->text;
+  CustomAnalytics::GotCoins(rewards.total, CustomAnalytics::CurrencySourceOfGain::LevelComplete,
+                            level);
   std::int64_t coins = std::int64_t{PrefsStore::GetInt(prefs_keys::kCoins)} + rewards.total;
   PrefsStore::SetInt(prefs_keys::kCoins, Saturate(coins));
 }
@@ -284,6 +292,7 @@ void GameController::LevelFail() {
   Show(goCuePanel, false);
   Show(levelFailPanel, true);
   Invoke(kMuteAndFreezeCall, kFailFreezeDelay, [this] { MuteAndFreeze(); });
+  CustomAnalytics::LevelIsFailed(PrefsStore::GetInt(prefs_keys::kCurrentLevel));
 }
 
 void GameController::MuteAndFreeze() {

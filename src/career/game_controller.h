@@ -27,6 +27,8 @@ struct LevelRewards {
   int customerTip = 0;
   int trafficLawReward = 0;
   int levelReward = 0;
+  /// 3 coins per second left: what the total holds beyond the three rewards.
+  int timeBonus = 0;
   /// Every reward plus 3 coins per second left, rounded toward zero.
   int total = 0;
 };
@@ -103,6 +105,7 @@ class GameController : public platform::Behaviour {
   platform::AudioClipPtr buttonClickSound;
 
   platform::Ref<platform::Text> timeleft;
+  platform::Ref<platform::Text> timeBonus;
   platform::Ref<platform::Text> customerTip;
   platform::Ref<platform::Text> levelReward;
   platform::Ref<platform::Text> trafficLawReward;

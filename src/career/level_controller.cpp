@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "analytics/custom_analytics.h"
 #include "career/bus.h"
 #include "career/game_controller.h"
 #include "career/passenger.h"
@@ -207,6 +208,7 @@ void LevelController::SkipInstruction() {
   // ran out of time while its instruction was up stays on its panel.
   if (levelStarted_ || controller->isLevelOver()) return;
   levelStarted_ = true;
+  CustomAnalytics::LevelIsStarted(CurrentLevel + 1);
   Show(controller->gamePlayPanel, true);
   StartLevel();
   if (controller->camBrain) {

@@ -24,6 +24,7 @@
 #include "scenes/ui_layout.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
+#include "ui/counter_text.h"
 #include "ui/speedometer.h"
 #include "vehicle/light_controller.h"
 #include "world/route_guide.h"
@@ -311,23 +312,28 @@ void BuildLevelClearPanel(GameObject* canvas, GameController& gc) {
   GameObject* panel = ui::Panel("LevelClearPanel", canvas, Color{0.02f, 0.2f, 0.1f, 0.9f});
   gc.levelClearPanel = panel;
   ui::Label("Title", panel, {0, 280}, {700, 70}, "Level cleared!", 48);
-  const std::array<const char*, 5> rows{"Time left", "Customer tip", "Traffic law reward",
+  // The lines add up: the time bonus has a line of its own above the other rewards.
+  const std::array<const char*, 6> rows{"Time left",    "Time bonus (3 coins a second)",
+                                        "Customer tip", "Traffic law reward",
                                         "Level reward", "Total reward"};
-  const std::array<const char*, 5> names{"TimeLeft", "CustomerTip", "TrafficLawReward",
-                                         "LevelReward", "TotalReward"};
-  std::array<platform::Text*, 5> values{};
+  const std::array<const char*, 6> names{"TimeLeft",         "TimeBonus",   "CustomerTip",
+                                         "TrafficLawReward", "LevelReward", "TotalReward"};
+  std::array<platform::Text*, 6> values{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    float y = 180.0f - 65.0f * static_cast<float>(i);
+    float y = 190.0f - 62.0f * static_cast<float>(i);
     auto* caption =
-        ui::Label(std::string(names[i]) + "Label", panel, {-150, y}, {360, 50}, rows[i]);
+        ui::Label(std::string(names[i]) + "Label", panel, {-150, y}, {400, 50}, rows[i]);
     caption->alignment = platform::Text::Alignment::MiddleLeft;
-    values[i] = ui::Label(names[i], panel, {200, y}, {220, 50}, "0", 30);
+    values[i] = ui::Label(names[i], panel, {220, y}, {220, 50}, "0", 30);
   }
   gc.timeleft = values[0];
-  gc.customerTip = values[1];
-  gc.trafficLawReward = values[2];
-  gc.levelReward = values[3];
-  gc.totalReward = values[4];
+  gc.timeBonus = values[1];
+  gc.customerTip = values[2];
+  gc.trafficLawReward = values[3];
+  gc.levelReward = values[4];
+  gc.totalReward = values[5];
+  // The total counts up from 0 once the panel shows.
+  values[5]->gameObject().AddComponent<CounterText>()->uiText = values[5];
   auto* next = ui::MakeButton("Next", panel, {260, -260}, {200, 64}, "Next level");
   Bind(next, gc, [](GameController& g) { g.LevelClearOption(0); });
   gc.nextLevelButton = &next->gameObject();

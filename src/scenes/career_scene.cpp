@@ -26,6 +26,7 @@
 #include "platform/present/ui/key_binding.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "scenes/analytics_object.h"
 #include "scenes/bus_templates.h"
 #include "scenes/career_hud.h"
 #include "scenes/career_rear_view.h"
@@ -238,6 +239,7 @@ void BuildCareerScene(platform::Scene&) {
   const CareerSceneSetup& setup = CareerSceneSetup::Default();
   const MissionSpec* current = career.Find(saved_numbers::CareerLevelIndex());
 
+  AddAnalytics();
   GameObject* cameraObject = platform::CreateGameObject("Main Camera");
   cameraObject->tag = "MainCamera";
   cameraObject->AddComponent<platform::Camera>();

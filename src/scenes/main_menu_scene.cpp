@@ -11,6 +11,7 @@
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_rect_transform.h"
+#include "scenes/analytics_object.h"
 #include "scenes/bus_templates.h"
 #include "scenes/game_scenes.h"
 #include "scenes/main_menu_setup.h"
@@ -31,6 +32,7 @@ constexpr int kLevels = 10;
 }  // namespace
 
 void BuildMainMenuScene(platform::Scene&) {
+  AddAnalytics();
   auto* music = platform::CreateGameObject("MenuMusic")->AddComponent<platform::AudioSource>();
   music->clip = platform::SoundBank::Get("menu_music");
   music->loop = true;

@@ -113,6 +113,9 @@ TEST_P(RewardTest, PaysTipTrafficLawLevelAndTimeLeft) {
   EXPECT_EQ(r.trafficLawReward, c.law);
   EXPECT_EQ(r.levelReward, c.reward);
   EXPECT_EQ(r.total, c.total);
+  // The clear panel's lines add up to its total: the time bonus is 3 coins a second, whole.
+  EXPECT_EQ(r.timeBonus, static_cast<int>(3.0f * c.timeLeft));
+  EXPECT_EQ(r.timeBonus + r.customerTip + r.trafficLawReward + r.levelReward, r.total);
 }
 
 INSTANTIATE_TEST_SUITE_P(
