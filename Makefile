@@ -1,14 +1,17 @@
 # The two commands of the README:
-#   make play   installs what is missing, builds a release and starts the game
+#   make play   installs what playing needs, builds a release of the game and starts it
 #   make test   installs what is missing, builds and runs every test, then again
 #               under the address and undefined-behaviour sanitizers
-.PHONY: play test deps build-release build-debug build-asan test-debug test-asan test-fuzz fuzz \
+.PHONY: play test deps deps-play build-release build-debug build-asan test-debug test-asan test-fuzz fuzz \
 	test-soak soak test-package package bench clean
 
 JOBS ?= $(shell nproc)
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh test
+
+deps-play:
+	bash scripts/install-deps.sh play
 
 build-release: deps
 	cmake --preset release
@@ -22,8 +25,13 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
-play: build-release
-	./build/release/kerbside $(ARGS)
+# Playing needs neither the tests nor the benchmarks: a release of the game
+# alone, in build/play, so playing never installs the test packages.
+play: deps-play
+	cmake --preset release -B build/play -DKERBSIDE_TESTS=OFF -DKERBSIDE_BENCH=OFF
+	cmake --build build/play -j $(JOBS) --target kerbside
+	@echo "Kerbside is built: build/play/kerbside (start it again with ./build/play/kerbside)"
+	./build/play/kerbside $(ARGS)
 
 # The window tests need a display: every test runs under one virtual X server
 # (Xvfb with Mesa's software renderer) unless a display is already there.

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kerbside builds and tests with, when missing.
+# Installs the Debian packages Kerbside needs, when missing:
+#   install-deps.sh play   what building and playing the game needs (make play)
+#   install-deps.sh test   that and what the tests, fuzzing and packaging need (the default)
 # Runs apt-get directly as root, or through sudo otherwise.
 set -euo pipefail
+
+set_name="${1:-test}"
+if [ "$set_name" != "play" ] && [ "$set_name" != "test" ]; then
+  echo "usage: $0 [play|test]" >&2
+  exit 2
+fi
 
 packages=(
   g++ cmake ninja-build pkg-config make
   libbullet-dev libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0
-  # Only for make test, make fuzz and make package: libFuzzer, and the .deb's dependencies.
-  clang libclang-rt-14-dev dpkg-dev file
 )
+if [ "$set_name" = "test" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth libgl1-mesa-dri libegl-mesa0
+    # make fuzz and make package: libFuzzer, and the .deb's dependencies.
+    clang libclang-rt-14-dev dpkg-dev file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
