@@ -20,6 +20,7 @@
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_slider.h"
+#include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/ui_layout.h"
 #include "ui/chat_log_layout.h"
@@ -180,6 +181,9 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   const UiLayout& layout = HudLayout();
   BuildDashboard(panel, gc);
   BuildGoCue(panel, gc);
+  // The on-screen steering and pedals of the chosen control type, shown with the driving HUD.
+  platform::CreateGameObject("DrivingControls", &panel->transform())
+      ->AddComponent<platform::OnScreenControls>();
 
   const UiPlace& clock = layout.Of("Clock");
   auto* clockBack = ui::Element("Clock", panel, clock.at, clock.size);
@@ -483,6 +487,8 @@ CareerHud BuildCareerHud(GameController& gc, LevelController& director,
 
   // Rain running down the glass, under everything else on the screen.
   GameObject* drops = ui::Panel("RainDrops", canvas, Color{1, 1, 1, 0});
+  // Water on the glass: the presses go through it to the driving controls and the HUD.
+  drops->GetComponent<platform::Image>()->raycastTarget = false;
   auto dropsController = std::make_shared<platform::AnimatorController>();
   dropsController->name = "RainDrops";
   dropsController->AddInt("Value");

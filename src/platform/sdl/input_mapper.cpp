@@ -201,10 +201,10 @@ void InputMapper::PointerDown(std::int64_t id, Vec2 p, bool primary) {
     Input::QueueMouseButton(0, true);
   }
   Vec2 screen = Screen::size();
+  // The interface wins over the driving controls beneath it: a button, and a panel lying over
+  // the road (the pause panel's backdrop) as much, so a press on it never works a pedal.
   Graphic* hit = FindHit(p, screen);
-  Selectable* control = hit ? FindControlFor(hit->gameObject()) : nullptr;
-  // A button of the interface wins over the driving controls beneath it.
-  if (!control && controls_ && controls_->PointerDown(id, p, screen)) return;
+  if (!hit && controls_ && controls_->PointerDown(id, p, screen)) return;
   if (uiPointer_) return;
   uiPointer_ = id;
   UiEventSystem::Get().PointerDown(p);
