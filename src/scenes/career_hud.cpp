@@ -52,10 +52,28 @@ void BindSlider(platform::Slider* slider, GameController& controller, int option
   });
 }
 
+/// A volume slider a player can read: a dark track, a blue fill up to the value
+/// and a round handle at it.
 platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
   GameObject* go = ui::Element(name, parent, at, {360, 30});
-  go->AddComponent<platform::Image>()->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
+  auto* track = go->AddComponent<platform::Image>();
+  track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
+  track->sprite = "hud_button";
   auto* slider = go->AddComponent<platform::Slider>();
+  GameObject* fill = platform::CreateUiObject("Fill", &go->transform());
+  auto* fillRect = fill->GetComponent<platform::RectTransform>();
+  fillRect->Stretch();
+  auto* fillImage = fill->AddComponent<platform::Image>();
+  fillImage->color = Color{0.16f, 0.45f, 0.78f, 1.0f};
+  fillImage->sprite = "hud_button";
+  fillImage->raycastTarget = false;
+  GameObject* handle = ui::Element("Handle", go, {0, 0}, {34, 34});
+  auto* knob = handle->AddComponent<platform::Image>();
+  knob->sprite = "knob";
+  knob->raycastTarget = false;
+  slider->fillRect = fillRect;
+  slider->handleRect = handle->GetComponent<platform::RectTransform>();
+  slider->targetGraphic = knob;
   slider->SetValueWithoutNotify(1.0f);
   return slider;
 }
@@ -107,11 +125,14 @@ platform::Button* HudButton(const std::string& name, GameObject* parent, const s
 void BuildDashboard(GameObject* panel, GameController& gc) {
   const UiPlace& place = HudLayout().Of("Dashboard");
   GameObject* dash = ui::Element("Dashboard", panel, place.at, place.size);
-  auto* back = dash->AddComponent<platform::Image>();
+  // The backing plate is the HUD's dashboard, which the cab's own dashboard replaces in
+  // the driver's seat; the figures stay, so the speed reads in every camera view.
+  GameObject* plate = ui::Element("Plate", dash, {0, 0}, place.size);
+  auto* back = plate->AddComponent<platform::Image>();
   back->color = Color{0, 0, 0, 0.6f};
   back->sprite = "hud_button";
   back->raycastTarget = false;
-  gc.dashboardDispaly = dash;
+  gc.dashboardDispaly = plate;
   auto* speedometer = dash->AddComponent<Speedometer>();
   speedometer->speedText = ui::Label("Speed", dash, {-22, 10}, {120, 60}, "0", 48);
   speedometer->speedText->alignment = platform::Text::Alignment::MiddleRight;
@@ -236,7 +257,13 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   auto* cameraButton = HudButton("Camera", panel, "Camera", "Cam");
   if (camera) {
     cameraButton->onClick.AddListener([ref = Ref<platform::VehicleCamera>(camera)] {
-      if (platform::VehicleCamera* cam = ref.get()) cam->ChangeCamera();
+      // The C key and this button switch between the driver's seat and the view
+      // behind the bus, as docs/controls.md says; the first press goes to the seat.
+      platform::VehicleCamera* cam = ref.get();
+      if (!cam) return;
+      using Mode = platform::VehicleCamera::CameraMode;
+      cam->cameraMode =
+          cam->cameraMode == Mode::FirstPerson ? Mode::ThirdPerson : Mode::FirstPerson;
     });
   }
 
