@@ -202,7 +202,9 @@ TEST_F(CareerSceneTest, TheSceneWiresLampsWeatherAndCabViewToTheHud) {
   cab->TurnOnWipers(true);
   EXPECT_EQ(drops->GetInteger("Value"), 0) << "the bus's wipers clear this scene's screen";
 
-  EXPECT_EQ(game::VehicleCameraConfig::hudDashboard.get(), Find("Canvas/GamePlayPanel/Dashboard"));
+  // The cab's dashboard replaces the HUD's plate; the speedometer's figures stay.
+  EXPECT_EQ(game::VehicleCameraConfig::hudDashboard.get(),
+            Find("Canvas/GamePlayPanel/Dashboard/Plate"));
 }
 
 TEST_F(CareerSceneTest, FirstMenuRunWritesTheFirstKeysAndUnlocksOnlyLevelOne) {
