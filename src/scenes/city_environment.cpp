@@ -20,6 +20,7 @@
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
+#include "ui/optimisation.h"
 
 namespace game::scenes {
 using platform::Color;
@@ -667,7 +668,10 @@ GameObject* BuildCityEnvironment(const CityLayout& city, const CityOptions& opti
   for (std::size_t i = 0; i < city.buildings.size(); ++i) {
     BuildBuilding(city.buildings[i], static_cast<int>(i), *buildings);
   }
-  BuildTrees(city, *Child(*root, "Trees"));
+  Transform* trees = Child(*root, "Trees");
+  BuildTrees(city, *trees);
+  // Small devices drive the same streets without the trees, the city's largest decoration.
+  root->AddComponent<optimisation>()->ExtraThings = {&trees->gameObject()};
   BuildLamps(city, *Child(*root, "Lamps"));
   Transform* stops = Child(*root, "Stops");
   for (const auto& stop : city.stops) BuildStop(city, stop, *stops);
