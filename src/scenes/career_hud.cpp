@@ -20,12 +20,15 @@
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_slider.h"
+#include "platform/services/prefs_store.h"
 #include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/ui_layout.h"
+#include "shell/prefs_keys.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
 #include "ui/counter_text.h"
+#include "ui/hudfps.h"
 #include "ui/speedometer.h"
 #include "vehicle/light_controller.h"
 #include "world/route_guide.h"
@@ -233,6 +236,11 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
 
   Bind(HudButton("Horn", panel, "Horn", "Horn"), gc, [](GameController& g) { g.PlayHorn(); });
 
+  // The frame rate under the clock, for players who want it (the pause panel's "FPS").
+  platform::Text* fps = ui::Label("Fps", panel, {0, 278}, {160, 24}, "", 18);
+  fps->gameObject().AddComponent<HUDFPS>()->_fpsText = fps;
+  fps->gameObject().SetActive(platform::PrefsStore::GetInt(prefs_keys::kShowFps) == 1);
+
   // The wiper buttons show while it rains (the weather shows "WiperOn"); each hands over to the
   // other.
   auto* wiperOn = HudButton("WiperOn", panel, "Wipers", "Wipers: off");
@@ -321,6 +329,21 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
   gc.musicSlider = VolumeSlider("MusicSlider", panel, {0, -10});
   BindSlider(gc.soundSlider.get(), gc, 4);
   BindSlider(gc.musicSlider.get(), gc, 3);
+
+  platform::Button* fpsButton = ui::MakeButton("ShowFps", panel, {0, -280}, {200, 60}, "");
+  auto* fpsLabel = fpsButton->GetComponentInChildren<platform::Text>();
+  auto showFps = [fpsLabel](bool on) {
+    fpsLabel->text = on ? "FPS: on" : "FPS: off";
+    if (GameObject* counter = platform::FindObject("Canvas/GamePlayPanel/Fps", true)) {
+      counter->SetActive(on);
+    }
+  };
+  showFps(platform::PrefsStore::GetInt(prefs_keys::kShowFps) == 1);
+  fpsButton->onClick.AddListener([showFps] {
+    const bool on = platform::PrefsStore::GetInt(prefs_keys::kShowFps) != 1;
+    platform::PrefsStore::SetInt(prefs_keys::kShowFps, on ? 1 : 0);
+    showFps(on);
+  });
 
   GameObject* controls = ui::Element("Controls", panel, {0, -140}, {760, 110});
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};

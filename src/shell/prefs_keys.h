@@ -39,6 +39,8 @@ inline constexpr const char* kExpenses = "Expenses";
 inline constexpr const char* kScore = "Score";
 inline constexpr const char* kCompanyName = "CompanyName";
 inline constexpr const char* kSkipCutScene = "SkipCutScene";
+/// 1 shows the frame rate on the driving HUD (the pause panel's "FPS" button).
+inline constexpr const char* kShowFps = "ShowFps";
 inline constexpr const char* kRewardWacthed = "RewardWacthed";
 inline constexpr const char* kRotateCam = "RotateCam";
 inline constexpr const char* kSelectedVehicle = "SelectedVehicle";
