@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "drivingschool/ds_destination.h"
 #include "drivingschool/ds_fixture.h"
 #include "drivingschool/ds_mission_controller.h"
@@ -225,16 +228,18 @@ TEST_F(DSGameControllerTest, AFailureFillsItsDialog) {
 }
 
 TEST_F(DSGameControllerTest, EveryHomeChoiceGoesToTheMenu) {
-  using Choice = void (DS_GameController::*)(int);
-  for (auto [choice, action] : {std::pair<Choice, int>{&DS_GameController::pauseElements, 0},
-                                {&DS_GameController::levelClearMenu, 0},
-                                {&DS_GameController::gameOverMenu, 0}}) {
+  const std::vector<std::function<void(DS_GameController&)>> homeChoices = {
+      [](DS_GameController& g) { g.pauseElements(0); },
+      [](DS_GameController& g) { g.levelClearMenu(0); },
+      [](DS_GameController& g) { g.gameOverMenu(0); },
+  };
+  for (const auto& home : homeChoices) {
     platform::Engine::Reset();
     platform::SceneCatalog::Register(
         "MainMenu", [](platform::Scene&) { platform::CreateGameObject("MenuRoot"); });
     platform::SceneCatalog::Register("CareerMode", [](platform::Scene&) {});
     Build(1);
-    (gc->*choice)(action);
+    home(*gc);
     Step();
     EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), "MainMenu");
   }
