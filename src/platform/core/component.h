@@ -18,12 +18,22 @@ class Transform;
 class Collider;
 struct Collision;
 
-/// The per-frame hooks a behaviour's class overrides; the loop calls only those.
+/// The hooks a behaviour's class overrides, found when it is added: the loop
+/// walks only the behaviours that override a frame hook, and contacts go only
+/// to those that override the contact hook.
 enum FrameHook : unsigned {
   kFixedUpdateHook = 1u,
   kUpdateHook = 2u,
   kLateUpdateHook = 4u,
   kAllFrameHooks = 7u,
+  kTriggerEnterHook = 1u << 3,
+  kTriggerStayHook = 1u << 4,
+  kTriggerExitHook = 1u << 5,
+  kCollisionEnterHook = 1u << 6,
+  kCollisionStayHook = 1u << 7,
+  kCollisionExitHook = 1u << 8,
+  kAllContactHooks = 0x1F8u,
+  kAllHooks = kAllFrameHooks | kAllContactHooks,
 };
 
 class Component : public Object {
@@ -78,6 +88,8 @@ class Behaviour : public Component {
   /// Enabled, awoken, and on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
   bool started() const { return started_; }
+  /// Whether the class overrides any of the hooks `hooks` (FrameHook bits).
+  bool overrides(unsigned hooks) const { return (hooks_ & hooks) != 0; }
 
   /// Runs `routine` at once until its first wait. Fails (logged, empty handle)
   /// when this behaviour's object is inactive.
@@ -104,7 +116,7 @@ class Behaviour : public Component {
   bool live_ = false;
   bool destroyed_ = false;
   std::size_t engineIndex_ = 0;
-  unsigned frameHooks_ = kAllFrameHooks;
+  unsigned hooks_ = kAllHooks;
   std::size_t hookSlot_[3] = {0, 0, 0};
 };
 

@@ -94,10 +94,13 @@ class Engine {
   /// Every live behaviour, in creation order (for contacts and tools).
   [[nodiscard]] std::vector<Behaviour*> LiveBehaviours() const;
   [[nodiscard]] std::size_t runningRoutineCount() const { return routines_.runningCount(); }
+  /// Changes whenever a component is added or removed anywhere, so a cache of
+  /// what objects carry (the physics' contact receivers) knows when to look again.
+  [[nodiscard]] std::uint64_t componentGeneration() const { return componentGeneration_; }
 
   // ---- used by the object model; not for game code ----
   GameObject* CreateObject(std::string name, Transform* parent);
-  void Attach(GameObject& owner, Component& component, unsigned frameHooks = kAllFrameHooks);
+  void Attach(GameObject& owner, Component& component, unsigned hooks = kAllHooks);
   void QueueDestroy(Object* target, float delay);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -189,6 +192,7 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   double fixedAccumulator_ = 0.0;
+  std::uint64_t componentGeneration_ = 0;
 };
 
 std::string DescribeComponent(const Component& c);

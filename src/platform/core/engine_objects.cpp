@@ -25,14 +25,15 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
-void Engine::Attach(GameObject& owner, Component& component, unsigned frameHooks) {
+void Engine::Attach(GameObject& owner, Component& component, unsigned hooks) {
   component.owner_ = &owner;
+  ++componentGeneration_;
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
   b->engineIndex_ = behaviours_.size();
   behaviours_.push_back(b);
-  b->frameHooks_ = frameHooks;
-  hooks_.Add(*b, frameHooks);
+  b->hooks_ = hooks;
+  hooks_.Add(*b, hooks);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(b);
     return;
@@ -190,6 +191,7 @@ void Engine::DestroyNow(GameObject& object) {
 // Marks an object dead now and hands its memory to the end of the frame, so a
 // hook that destroyed its own object can still return safely.
 void Engine::ReleaseObject(GameObject& object) {
+  ++componentGeneration_;
   for (auto& c : object.components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       b->destroyed_ = true;
@@ -228,6 +230,7 @@ void Engine::DestroyNow(Component& component) {
     Unlist(*b);
   }
   component.MarkDestroyed();
+  ++componentGeneration_;
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &component; });
   if (it != owner.components_.end()) {

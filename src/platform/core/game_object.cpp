@@ -13,10 +13,10 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) { Engine::Get().SetActive(*this, active); }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned frameHooks) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Get().Attach(*this, *raw, frameHooks);
+  Engine::Get().Attach(*this, *raw, hooks);
   return raw;
 }
 

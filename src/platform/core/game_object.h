@@ -58,7 +58,7 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  Component* Attach(std::unique_ptr<Component> component, unsigned frameHooks);
+  Component* Attach(std::unique_ptr<Component> component, unsigned hooks);
 
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
@@ -121,32 +121,34 @@ namespace detail {
 // `&T::Update` names the class that declares the Update T inherits, so a
 // behaviour that never overrides a hook is known when it is added, and the
 // loop need not visit it for that hook. A hook it can't see counts as overridden.
+#define KERBSIDE_HOOK_BIT(hook, signature, bit)                                    \
+  if constexpr (requires { &T::hook; }) {                                          \
+    if (!std::is_same_v<decltype(&T::hook), signature Behaviour::*>) hooks |= bit; \
+  } else {                                                                         \
+    hooks |= bit;                                                                  \
+  }
 template <class T>
 constexpr unsigned FrameHooksOf() {
   if constexpr (!std::is_base_of_v<Behaviour, T>) {
     return 0;
   } else {
+    using Frame = void();
+    using Trigger = void(Collider&);
+    using Contact = void(const Collision&);
     unsigned hooks = 0;
-    if constexpr (requires { &T::FixedUpdate; }) {
-      if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
-        hooks |= kFixedUpdateHook;
-    } else {
-      hooks |= kFixedUpdateHook;
-    }
-    if constexpr (requires { &T::Update; }) {
-      if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) hooks |= kUpdateHook;
-    } else {
-      hooks |= kUpdateHook;
-    }
-    if constexpr (requires { &T::LateUpdate; }) {
-      if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
-        hooks |= kLateUpdateHook;
-    } else {
-      hooks |= kLateUpdateHook;
-    }
+    KERBSIDE_HOOK_BIT(FixedUpdate, Frame, kFixedUpdateHook)
+    KERBSIDE_HOOK_BIT(Update, Frame, kUpdateHook)
+    KERBSIDE_HOOK_BIT(LateUpdate, Frame, kLateUpdateHook)
+    KERBSIDE_HOOK_BIT(OnTriggerEnter, Trigger, kTriggerEnterHook)
+    KERBSIDE_HOOK_BIT(OnTriggerStay, Trigger, kTriggerStayHook)
+    KERBSIDE_HOOK_BIT(OnTriggerExit, Trigger, kTriggerExitHook)
+    KERBSIDE_HOOK_BIT(OnCollisionEnter, Contact, kCollisionEnterHook)
+    KERBSIDE_HOOK_BIT(OnCollisionStay, Contact, kCollisionStayHook)
+    KERBSIDE_HOOK_BIT(OnCollisionExit, Contact, kCollisionExitHook)
     return hooks;
   }
 }
+#undef KERBSIDE_HOOK_BIT
 }  // namespace detail
 
 template <class T, class... Args>

@@ -43,8 +43,10 @@ class LayerTable {
 };
 
 /// The broadphase's pair filter. Rules: two colliders without a body never
-/// pair, nor two parts of one body; two solid colliders pair only when one is
-/// dynamic; and their layers must collide. While it lives, the parts of
+/// pair, nor two parts of one figure (one body, or bodies on objects below one
+/// another, like a walker's limbs and the walker); two solid colliders pair
+/// only when one is dynamic; and their layers must collide. Each pair is
+/// judged when it forms. While it lives, the parts of
 /// compounds are filtered by layer as well.
 class PairFilter : public btOverlapFilterCallback {
  public:
@@ -56,6 +58,8 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
  private:
+  static const BodySlot* FigureOf(const BodySlot* b);
+
   const LayerTable& layers_;
 };
 

@@ -6,9 +6,12 @@
 // pairs with the step before and send Enter, Stay and Exit.
 //
 // Contact rules a player can rely on:
-// - Two colliders without a body never touch. A trigger touches anything with a
-//   body on one side (dynamic or kinematic); two solid colliders report a
-//   collision only when at least one belongs to a dynamic body.
+// - Two colliders without a body never touch, nor two of one figure (one body,
+//   or bodies on objects below one another: a walker's limbs and the walker).
+//   A trigger touches anything with a body on one side (dynamic or kinematic);
+//   two solid colliders report a collision only when at least one belongs to a
+//   dynamic body.
+// - Only behaviours whose class overrides a contact hook hear it.
 // - Events go to the behaviours of the collider's object and, if different, of
 //   its body's object. Within a step all Exits go first, then Enters, then
 //   Stays, each in the order of the colliders' creation.

@@ -82,6 +82,7 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  friend class PairFilter;
   BodySlot* slot_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   bool comSet_ = false;

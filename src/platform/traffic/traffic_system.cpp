@@ -13,6 +13,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/traffic/lane_occupancy.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/vehicle/road_graph.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -308,15 +309,12 @@ bool TrafficSystem::WantsJunction(const TrafficCar& car) const {
   float toStop = g.LaneLength(car.lane) - Margin(car.lane) - car.along;
   if (toStop > car.speed * car.speed / (2.0f * braking) + 6.0f) return false;
   float room = Margin(car.nextLane) + carSize.z + minGap + 1.0f;
-  for (const auto& ref : cars_) {
-    const TrafficCar* o = ref.get();
-    if (!o || o == &car) continue;
-    // Only the first car of a lane may take the junction.
-    if (!o->inCorner && o->lane == car.lane && o->along > car.along) return false;
-    // And only when the lane beyond has room for it.
-    if (!o->inCorner && o->lane == car.nextLane && o->along < room) return false;
-  }
-  return true;
+  // Only the first car of a lane may take the junction.
+  const TrafficCar* last = occupancy_.LastAlong(car.lane);
+  if (last && last->along > car.along) return false;
+  // And only when the lane beyond has room for it.
+  const TrafficCar* first = occupancy_.FirstAlong(car.nextLane, &car);
+  return !(first && first->along < room);
 }
 
 void TrafficSystem::GrantJunctions(const std::vector<TrafficCar*>& all) {
@@ -372,20 +370,27 @@ float TrafficSystem::GapAhead(const TrafficCar& car) const {
   auto consider = [&](float centres) { best = std::min(best, centres - len - minGap); };
   float toStop = g.LaneLength(car.lane) - Margin(car.lane) - car.along;
   float corner = car.nextLane >= 0 ? CornerLength(car.lane, car.nextLane) : 0.0f;
-  for (const auto& ref : cars_) {
-    const TrafficCar* o = ref.get();
-    if (!o || o == &car || o->lane < 0) continue;
-    if (!car.inCorner) {
-      if (!o->inCorner && o->lane == car.lane && o->along > car.along) {
-        consider(o->along - car.along);
-      } else if (o->inCorner && o->lane == car.lane) {
-        consider(toStop + o->cornerDistance);
-      } else if (car.nextLane >= 0 && !o->inCorner && o->lane == car.nextLane) {
-        consider(toStop + corner + o->along - Margin(o->lane));
+  if (!car.inCorner) {
+    if (const TrafficCar* ahead = occupancy_.NextAlong(car.lane, car.along)) {
+      consider(ahead->along - car.along);
+    }
+    if (const TrafficCar* crossing = occupancy_.FirstCrossing(car.lane, &car)) {
+      consider(toStop + crossing->cornerDistance);
+    }
+    if (car.nextLane >= 0) {
+      // On a lane that leads back into itself, the cars ahead were counted above.
+      const TrafficCar* beyond = occupancy_.FirstAlong(car.nextLane, &car);
+      if (beyond && (car.nextLane != car.lane || beyond->along <= car.along)) {
+        consider(toStop + corner + beyond->along - Margin(beyond->lane));
       }
-    } else if (o->lane == car.nextLane) {
-      float lane = o->inCorner ? g.LaneLength(o->lane) - 2.0f * Margin(o->lane) + o->cornerDistance
-                               : o->along - Margin(o->lane);
+    }
+  } else {
+    if (const TrafficCar* o = occupancy_.FirstAlong(car.nextLane, &car)) {
+      float lane = o->along - Margin(o->lane);
+      consider(corner - car.cornerDistance + lane);
+    }
+    if (const TrafficCar* o = occupancy_.FirstCrossing(car.nextLane, &car)) {
+      float lane = g.LaneLength(o->lane) - 2.0f * Margin(o->lane) + o->cornerDistance;
       consider(corner - car.cornerDistance + lane);
     }
   }
@@ -493,6 +498,7 @@ void TrafficSystem::FixedUpdate() {
       Respawn(*car);
     }
   }
+  occupancy_.Build(all, g.lanes().size());
   GrantJunctions(all);
   std::vector<float> speeds(all.size(), 0.0f);
   std::vector<const Rigidbody*> holdingUp(all.size(), nullptr);

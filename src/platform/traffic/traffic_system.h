@@ -24,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/traffic/lane_occupancy.h"
 
 namespace platform {
 
@@ -100,6 +101,8 @@ class TrafficSystem : public Behaviour {
   float CornerLength(int lane, int next) const;
 
   std::vector<Ref<TrafficCar>> cars_;
+  // Where the cars are this step, for the gap and junction questions.
+  LaneOccupancy occupancy_;
   std::map<int, std::vector<TrafficCar*>> junctions_;  // node id -> the cars crossing it
   std::map<std::array<int, 4>, bool> conflicts_;
   mutable std::map<std::pair<int, int>, float> cornerLengths_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/math.h"
 #include "platform/core/time.h"
