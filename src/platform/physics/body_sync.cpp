@@ -52,8 +52,12 @@ void PhysicsWorld::Impl::UpdateMass(BodySlot& b) {
   ApplyGravity(b);
 }
 
+bool PhysicsWorld::Impl::WantsWorld(const BodySlot& b) {
+  return !b.kinematic || !b.members.empty();
+}
+
 void PhysicsWorld::Impl::AddBody(BodySlot& b) {
-  if (b.inWorld) return;
+  if (b.inWorld || !WantsWorld(b)) return;
   UpdateMass(b);
   world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bool awake = b.kinematic || b.sleepThreshold <= 0.0f;
@@ -188,11 +192,31 @@ void PhysicsWorld::Impl::ApplyProps(BodySlot& b) {
   }
 }
 
+void PhysicsWorld::Impl::UpdateFigures() {
+  figuresDirty = false;
+  for (auto& slot : bodies) {
+    BodySlot& b = *slot;
+    const BodySlot* figure = &b;
+    for (const Transform* t = b.rb->transform().parent(); t; t = t->parent()) {
+      for (const auto& comp : t->gameObject().components()) {
+        auto* rb = dynamic_cast<const Rigidbody*>(comp.get());
+        if (rb && rb->alive() && rb->slot_) figure = rb->slot_;
+      }
+    }
+    // A new body's pairs form after this; an older one's were judged by its old figure.
+    if (figure != b.figure && b.figureFound) filtersChanged = true;
+    b.figure = figure;
+    b.figureFound = true;
+  }
+}
+
 void PhysicsWorld::Impl::SyncBodyPose(BodySlot& b) {
   Transform& t = b.rb->transform();
   bool sweep = b.sweepMove && b.kinematic;
   b.sweepMove = false;
-  if (!b.watch.Changed(t)) return;
+  PoseWatch::Change change = b.watch.Check(t);
+  if (change == PoseWatch::Change::None) return;
+  if (change == PoseWatch::Change::Reparented) figuresDirty = true;
   PlaceBody(b, sweep);
   if (!b.kinematic) b.body->activate(true);
 }
@@ -229,6 +253,11 @@ void PhysicsWorld::Impl::DropBody(Rigidbody& rb) {
   }
   rb.slot_ = nullptr;
   rb.world_ = nullptr;
+  // Its limbs stand alone until the figures are found again at the next sync.
+  for (auto& other : bodies) {
+    if (other->figure == b) other->figure = other.get();
+  }
+  figuresDirty = true;
   std::size_t i = b->index;
   if (b->compound) retiredCompounds.push_back(std::move(b->compound));
   std::unique_ptr<BodySlot>& last = bodies.back();

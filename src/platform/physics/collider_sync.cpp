@@ -111,13 +111,19 @@ void PhysicsWorld::Impl::Refilter() {
 }
 
 void PhysicsWorld::Impl::Sync(bool poses) {
+  // Before any collider is placed, so a new limb never pairs with its own figure.
+  if (figuresDirty) UpdateFigures();
   if (filtersChanged) Refilter();
   for (std::size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i], poses);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodySlot& b = *bodies[i];
     ApplyProps(b);
     if (b.shapeDirty) RebuildCompound(b);
-    if (!b.inWorld) AddBody(b);
+    if (!b.inWorld) {
+      AddBody(b);
+    } else if (!WantsWorld(b)) {
+      RemoveBody(b);
+    }
     if (poses) SyncBodyPose(b);
   }
   retiredShapes.clear();

@@ -3,9 +3,6 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
-#include "platform/core/game_object.h"
-#include "platform/physics/rigidbody.h"
-
 namespace platform {
 namespace {
 
@@ -86,19 +83,6 @@ PairFilter::~PairFilter() {
   if (g_layers == &layers_) g_layers = nullptr;
 }
 
-/// The outermost body of the object tree `b` belongs to: a walker's limbs,
-/// each a body of its own, belong to the walker's body.
-const BodySlot* PairFilter::FigureOf(const BodySlot* b) {
-  const BodySlot* figure = b;
-  for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) {
-    for (const auto& c : t->gameObject().components()) {
-      auto* rb = dynamic_cast<const Rigidbody*>(c.get());
-      if (rb && rb->alive() && rb->slot_) figure = rb->slot_;
-    }
-  }
-  return figure;
-}
-
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   ObjectInfo a = Describe(static_cast<btCollisionObject*>(p0->m_clientObject));
   ObjectInfo b = Describe(static_cast<btCollisionObject*>(p1->m_clientObject));
@@ -108,7 +92,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   }
   if (!a.body && !b.body) return false;
   if (a.body && a.body == b.body) return false;
-  if (a.body && b.body && FigureOf(a.body) == FigureOf(b.body)) return false;
+  if (a.body && b.body && a.body->figure == b.body->figure) return false;
+  auto groundUnderKinematicTrigger = [](const ObjectInfo& trigger, const ObjectInfo& other) {
+    return trigger.trigger && trigger.body && trigger.body->kinematic && !other.body &&
+           !other.trigger;
+  };
+  if (groundUnderKinematicTrigger(a, b) || groundUnderKinematicTrigger(b, a)) return false;
   if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
   return layers_.BitsCollide(a.layerBits, b.layerBits);
 }

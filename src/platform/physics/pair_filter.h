@@ -17,7 +17,7 @@ struct ObjectInfo {
   bool known = false;  // false: an object the game's packages added themselves
   BodySlot* body = nullptr;
   bool trigger = false;
-  bool dynamic = false;
+  bool dynamic = false;  // a dynamic body itself
   int layerBits = 0;
 };
 
@@ -44,9 +44,11 @@ class LayerTable {
 
 /// The broadphase's pair filter. Rules: two colliders without a body never
 /// pair, nor two parts of one figure (one body, or bodies on objects below one
-/// another, like a walker's limbs and the walker); two solid colliders pair
-/// only when one is dynamic; and their layers must collide. Each pair is
-/// judged when it forms. While it lives, the parts of
+/// another, like a walker's limbs and the walker); a trigger riding a kinematic
+/// body never pairs with a static solid collider (the road under a walker's
+/// limbs or a car's volume); two solid colliders pair only when one is
+/// dynamic; and their layers must collide. Bullet asks on every overlap of
+/// boxes, so the answer is quick. While it lives, the parts of
 /// compounds are filtered by layer as well.
 class PairFilter : public btOverlapFilterCallback {
  public:
@@ -58,8 +60,6 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
  private:
-  static const BodySlot* FigureOf(const BodySlot* b);
-
   const LayerTable& layers_;
 };
 

@@ -44,6 +44,10 @@ struct ColliderSlot {
 struct BodySlot {
   Rigidbody* rb = nullptr;
   std::size_t index = 0;
+  // The outermost body of the object tree this one is in (itself at the top):
+  // bodies of one figure, like a walker and its limbs, never pair.
+  const BodySlot* figure = this;
+  bool figureFound = false;  // until the first sync after it joined
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderSlot*> members;

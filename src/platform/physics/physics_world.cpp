@@ -227,6 +227,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rb.slot_ = &b;
   rb.world_ = this;
   w.bodies.push_back(std::move(slot));
+  w.figuresDirty = true;
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
     if (c->slot_) c->slot_->dirty = true;
   }

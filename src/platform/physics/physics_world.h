@@ -8,8 +8,10 @@
 // Contact rules a player can rely on:
 // - Two colliders without a body never touch, nor two of one figure (one body,
 //   or bodies on objects below one another: a walker's limbs and the walker).
-//   A trigger touches anything with a body on one side (dynamic or kinematic);
-//   two solid colliders report a collision only when at least one belongs to a
+//   A trigger touches anything with a body on one side (dynamic or kinematic),
+//   except that a trigger riding a kinematic body never touches a static solid
+//   collider (the road under a walker's limbs or a traffic car's volume); two
+//   solid colliders report a collision only when at least one belongs to a
 //   dynamic body.
 // - Only behaviours whose class overrides a contact hook hear it.
 // - Events go to the behaviours of the collider's object and, if different, of

@@ -39,6 +39,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderSlot>> colliders;
   std::vector<std::unique_ptr<BodySlot>> bodies;
   bool pending = false;
+  bool figuresDirty = true;  // bodies came, went or moved to another parent
   ContactTable contacts;
   ContactDispatch dispatch;
   std::vector<Listener> listeners;
@@ -56,12 +57,19 @@ struct PhysicsWorld::Impl {
   BodySlot* ResolveBody(const Collider& c) const;
   void ApplyGravity(BodySlot& b);
   void UpdateMass(BodySlot& b);
+  /// A kinematic body without a solid part has nothing to collide with: it
+  /// stays out of Bullet's world (a walking figure's limbs), its triggers
+  /// following it all the same.
+  static bool WantsWorld(const BodySlot& b);
   void AddBody(BodySlot& b);
   void RemoveBody(BodySlot& b);
   void PlaceBody(BodySlot& b, bool sweep);
   void RebuildCompound(BodySlot& b);
   void ApplyProps(BodySlot& b);
   void SyncBodyPose(BodySlot& b);
+  /// Finds every body's figure again; pairs already formed are judged again
+  /// when one changed.
+  void UpdateFigures();
   void WriteBack();
   void DropBody(Rigidbody& rb);
 

@@ -82,7 +82,6 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsWorld;
-  friend class PairFilter;
   BodySlot* slot_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   bool comSet_ = false;

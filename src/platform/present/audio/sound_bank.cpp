@@ -1,11 +1,14 @@
 #include "platform/present/audio/sound_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -60,8 +63,21 @@ double Click(double t, double at, double hz, std::uint32_t seed) {
   return d * (0.6 * Sine(t - at, hz) + 0.4 * Noise(t, seed));
 }
 
-/// Frequency of a note counted in semitones from A4 (440 Hz).
-double Note(int semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
+/// Frequency of a note counted in semitones from A4 (440 Hz), from a table:
+/// the music asks for its notes on every sample.
+double Note(int semitones) {
+  constexpr int kLowest = -48;
+  constexpr int kHighest = 48;
+  static const std::array<double, kHighest - kLowest + 1> table = [] {
+    std::array<double, kHighest - kLowest + 1> t{};
+    for (int s = kLowest; s <= kHighest; ++s) {
+      t[static_cast<std::size_t>(s - kLowest)] = 440.0 * std::pow(2.0, s / 12.0);
+    }
+    return t;
+  }();
+  if (semitones < kLowest || semitones > kHighest) return 440.0 * std::pow(2.0, semitones / 12.0);
+  return table[static_cast<std::size_t>(semitones - kLowest)];
+}
 
 double Horn(double t) {
   double len = 1.2;
@@ -293,6 +309,38 @@ const std::map<std::string, Recipe>& Recipes() {
   return recipes;
 }
 
+/// The clip of a recipe. Every wave here is a pure function of time, so the
+/// samples are made in slices on several threads (the long music loops would
+/// otherwise hold up the scene that first asks for them); the samples are the
+/// same as one thread would make.
+AudioClipPtr Synthesise(const std::string& name, const Recipe& recipe) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->frequency = SoundBank::kFrequency;
+  clip->explicitLength = std::max(0.0f, recipe.seconds);
+  auto count = static_cast<std::size_t>(std::llround(clip->explicitLength * clip->frequency));
+  clip->samples.resize(count);
+  std::vector<float>& samples = clip->samples;
+  const double frequency = clip->frequency;
+  const auto& wave = recipe.wave;
+  auto fill = [&samples, &wave, frequency](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      auto v = static_cast<float>(wave(static_cast<double>(i) / frequency));
+      samples[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+  };
+  constexpr std::size_t kSlice = 8192;  // below this a thread costs more than it saves
+  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::size_t slice = std::max(kSlice, (count + workers - 1) / workers);
+  std::vector<std::thread> helpers;
+  for (std::size_t from = slice; from < count; from += slice) {
+    helpers.emplace_back(fill, from, std::min(from + slice, count));
+  }
+  fill(0, std::min(slice, count));
+  for (std::thread& t : helpers) t.join();
+  return clip;
+}
+
 std::map<std::string, AudioClipPtr>& Made() {
   static std::map<std::string, AudioClipPtr> made;
   return made;
@@ -309,9 +357,7 @@ AudioClipPtr SoundBank::Get(const std::string& name) {
     Log::Warning("The sound bank has no sound named \"" + name + "\"");
     return nullptr;
   }
-  const auto& wave = recipe->second.wave;
-  AudioClipPtr clip = AudioClip::Synth(name, recipe->second.seconds, kFrequency,
-                                       [&wave](double t) { return static_cast<float>(wave(t)); });
+  AudioClipPtr clip = Synthesise(name, recipe->second);
   made[name] = clip;
   return clip;
 }
