@@ -1,9 +1,12 @@
 # The two commands of the README:
 #   make play   installs what playing needs, builds a release of the game and starts it
 #   make test   installs what is missing, builds and runs every test, then again
-#               under the address and undefined-behaviour sanitizers
+#               under the address and undefined-behaviour sanitizers, then the
+#               browser build's page test
+#   make web    builds the game for the browser into build/web/site
+#   make serve-web  serves that folder on 127.0.0.1:$(WEB_PORT) (HOST=0.0.0.0 for a phone)
 .PHONY: play test deps deps-play build-release build-debug build-asan test-debug test-asan test-fuzz fuzz \
-	test-soak soak test-package package bench clean
+	test-soak soak test-package package bench clean test-web web web-deps serve-web
 
 JOBS ?= $(shell nproc)
 
@@ -71,6 +74,36 @@ test-package: build-debug
 	bash scripts/test-package.sh build/debug
 
 test: test-debug test-asan test-fuzz test-soak test-package
+	$(MAKE) test-web
+
+# The browser build: Debian's emscripten, and SDL2, Bullet and SQLite built for it
+# once from Debian's source packages into build/web-deps/prefix.
+WEB_DIR := build/web
+WEB_PORT ?= 8080
+HOST ?= 127.0.0.1
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	bash scripts/install-deps.sh web
+	bash scripts/build-web-deps.sh
+
+# ccache keeps the game's objects between clones on one machine (as for the deps).
+WEB_LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+web: web-deps
+	CCACHE_BASEDIR=$${CCACHE_BASEDIR:-$(CURDIR)} emcmake cmake -S . -B $(WEB_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release $(WEB_LAUNCHER) \
+	  -DKERBSIDE_WERROR=ON -DKERBSIDE_TESTS=OFF -DKERBSIDE_BENCH=OFF >/dev/null
+	CCACHE_BASEDIR=$${CCACHE_BASEDIR:-$(CURDIR)} cmake --build $(WEB_DIR) -j $(JOBS)
+	@ls -l $(WEB_DIR)/site
+
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind $(HOST) --directory $(WEB_DIR)/site
+
+# The page in headless Chromium: the menu draws, a tap starts a career level, the
+# throttle pedal moves the bus, and a reload keeps the coins. Skipped with a
+# message only where emscripten can't be installed.
+test-web:
+	bash scripts/test-web.sh
 
 bench: build-release
 	for b in build/release/bench/*_bench; do $$b; done

@@ -11,7 +11,12 @@
 #include <sstream>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/game_session.h"
+#include "app/web_page.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -90,9 +95,156 @@ struct Window {
   }
 };
 
-}  // namespace
+/// One windowed run between its first and last frame. The desktop calls Frame in a
+/// loop; the browser calls it once per animation frame.
+class WindowedGame {
+ public:
+  explicit WindowedGame(const Options& options)
+      : options_(options),
+        // A screenshot run is automation: fixed frame times for a repeatable picture, and no
+        // pausing.
+        automated_(!options.screenshot.empty() || options.frames.has_value()),
+        frameLimit_(options.frames.value_or(options.screenshot.empty() ? -1 : 1)) {}
 
-int RunWindowed(const Options& options) {
+  /// Opens the window, the renderer, sound and input, and steps the first frame, which
+  /// loads the starting scene. False, with the reason in `error`, without a window.
+  bool Open(std::string* error) {
+    sdl::GlContextOptions gl;
+    gl.width = options_.width;
+    gl.height = options_.height;
+    gl.fullscreen = options_.fullscreen;
+    w_.context = sdl::GlContext::Create(gl, error);
+    if (w_.context) w_.renderer = sdl::FrameRenderer::Create(*w_.context, error);
+    if (!w_.context || !w_.renderer) return false;
+    std::string why;
+    w_.audio = sdl::AudioDevice::Open(w_.mixer, &why);
+    if (!w_.audio) platform::Log::Warning("No sound: " + why);
+    w_.input = std::make_unique<sdl::InputMapper>(&w_.controls);
+    w_.input->OpenDevices();
+    w_.Resize();
+    platform::UiEventSystem::readsPointerInput = false;
+    platform::Share::clipboardHook = [](const std::string& text) {
+      return SDL_SetClipboardText(text.c_str()) == 0;
+    };
+    platform::Engine::Get().Step(options_.dt);
+    last_ = Clock::now();
+    return true;
+  }
+
+  /// Takes the events, steps the game and draws one picture. False once the run is over.
+  bool Frame() {
+    bool screenshotKey = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) platform::Application::Quit();
+      if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window.event);
+      if (e.type == SDL_APP_WILLENTERBACKGROUND) SetPaused(true);
+      if (e.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(false);
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
+        screenshotKey = true;
+      if (!paused_) w_.input->Handle(e);
+    }
+    if (platform::Application::quitRequested) return false;
+    if (paused_) {
+      last_ = Clock::now();
+      return true;
+    }
+
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    frameStart_ = now;
+    if (automated_) dt = options_.dt;
+    w_.input->FrameStart(dt);
+    platform::Engine::Get().Step(dt);
+    w_.mixer.Capture();
+    ++frame_;
+
+    w_.context->MakeCurrent();
+    int width = platform::Screen::width;
+    int height = platform::Screen::height;
+    w_.renderer->Render(0, width, height, &w_.controls);
+    if (screenshotKey) WriteWindow(ScreenshotPath(), width, height);
+    bool lastFrame = frameLimit_ > 0 && frame_ >= frameLimit_;
+    if (lastFrame && !options_.screenshot.empty() &&
+        !WriteWindow(options_.screenshot, width, height)) {
+      status_ = 1;
+    }
+    w_.context->Swap();
+    return !lastFrame;
+  }
+
+  /// On the desktop, waits out the rest of the frame at the game's frame rate, or while
+  /// paused until an event may have come.
+  void WaitForNextFrame() const {
+    if (paused_) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      return;
+    }
+    if (automated_) return;
+    int rate =
+        platform::Application::targetFrameRate > 0 ? platform::Application::targetFrameRate : 60;
+    auto next = frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(1.0 / rate));
+    auto left = next - Clock::now();
+    if (left > std::chrono::milliseconds(1)) {
+      SDL_Delay(
+          static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    }
+  }
+
+  /// Ends the run: every component hears of the quit and the saved state is committed.
+  int Close() {
+    platform::Share::clipboardHook = nullptr;
+    if (!EndSession(std::cerr) && status_ == 0) status_ = 1;
+    return status_;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void WindowEvent(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:  // a browser tab put away
+        SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        w_.Resize();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void SetPaused(bool on) {
+    if (on == paused_ || automated_) return;
+    paused_ = on;
+    w_.input->ReleaseAll();
+    platform::Application::isPaused = on;
+    platform::Engine::Get().NotifyPause(on);
+    if (w_.audio) w_.audio->SetPaused(on);
+  }
+
+  Options options_;
+  Window w_;
+  bool automated_;
+  int frameLimit_;
+  bool paused_ = false;
+  Clock::time_point last_;
+  Clock::time_point frameStart_;
+  int frame_ = 0;
+  int status_ = 0;
+};
+
+/// Starts SDL's events and the session; 0, or the exit status of a failed start.
+int StartWindowed(const Options& options) {
   // Touches and clicks arrive once each: no mouse events made from fingers, nor the reverse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -116,129 +268,60 @@ int RunWindowed(const Options& options) {
     return status;
   }
   std::cerr << why.str();
+  return 0;
+}
 
+/// The game in a window that failed to open: the session ends as it began.
+int FailedWindow(const std::string& error) {
+  std::cerr << "kerbside: can't open the game's window: " << error
+            << "\nkerbside: the game also runs without one: kerbside --headless\n";
+  EndSession(std::cerr);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  return 1;
+}
+
+#if defined(__EMSCRIPTEN__)
+std::unique_ptr<WindowedGame> webGame;
+
+/// One animation frame of the page; after the last one the run ends as on the desktop.
+void WebFrame() {
+  bool more = webGame->Frame();
+  WebFrameDone();
+  if (more) return;
+  emscripten_cancel_main_loop();
+  webGame->Close();
+  webGame.reset();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  WebFrameDone();
+}
+#endif
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  if (int status = StartWindowed(options); status != 0) return status;
+#if defined(__EMSCRIPTEN__)
+  // The browser owns the loop: main returns and the page calls a frame per animation frame.
+  webGame = std::make_unique<WindowedGame>(options);
+  std::string error;
+  if (!webGame->Open(&error)) {
+    webGame.reset();
+    return FailedWindow(error);
+  }
+  StartWebLoop(&WebFrame);
+  return 0;
+#else
   int status = 0;
   {
-    Window w;
-    sdl::GlContextOptions gl;
-    gl.width = options.width;
-    gl.height = options.height;
-    gl.fullscreen = options.fullscreen;
+    WindowedGame game(options);
     std::string error;
-    w.context = sdl::GlContext::Create(gl, &error);
-    if (w.context) w.renderer = sdl::FrameRenderer::Create(*w.context, &error);
-    if (!w.context || !w.renderer) {
-      std::cerr << "kerbside: can't open the game's window: " << error
-                << "\nkerbside: the game also runs without one: kerbside --headless\n";
-      EndSession(std::cerr);
-      SDL_QuitSubSystem(SDL_INIT_EVENTS);
-      return 1;
-    }
-    w.audio = sdl::AudioDevice::Open(w.mixer, &error);
-    if (!w.audio) platform::Log::Warning("No sound: " + error);
-    w.input = std::make_unique<sdl::InputMapper>(&w.controls);
-    w.input->OpenDevices();
-    w.Resize();
-    platform::UiEventSystem::readsPointerInput = false;
-    platform::Share::clipboardHook = [](const std::string& text) {
-      return SDL_SetClipboardText(text.c_str()) == 0;
-    };
-
-    // A screenshot run is automation: fixed frame times for a repeatable picture, and no pausing.
-    const bool automated = !options.screenshot.empty() || options.frames.has_value();
-    const int frameLimit = options.frames.value_or(options.screenshot.empty() ? -1 : 1);
-    auto& engine = platform::Engine::Get();
-    // The first frame loads the starting scene; the counted frames show it.
-    engine.Step(options.dt);
-
-    bool paused = false;
-    auto setPaused = [&](bool on) {
-      if (on == paused || automated) return;
-      paused = on;
-      w.input->ReleaseAll();
-      platform::Application::isPaused = on;
-      platform::Engine::Get().NotifyPause(on);
-      if (w.audio) w.audio->SetPaused(on);
-    };
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int frame = 0;
-    while (!platform::Application::quitRequested) {
-      bool screenshotKey = false;
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) platform::Application::Quit();
-        if (e.type == SDL_WINDOWEVENT) {
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-              setPaused(true);
-              break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-              setPaused(false);
-              break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              w.Resize();
-              break;
-            default:
-              break;
-          }
-        }
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) setPaused(true);
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) setPaused(false);
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
-          screenshotKey = true;
-        if (!paused) w.input->Handle(e);
-      }
-      if (platform::Application::quitRequested) break;
-      if (paused) {
-        SDL_WaitEventTimeout(nullptr, 100);
-        last = Clock::now();
-        continue;
-      }
-
-      auto now = Clock::now();
-      float dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      if (automated) dt = options.dt;
-      w.input->FrameStart(dt);
-      engine.Step(dt);
-      w.mixer.Capture();
-      ++frame;
-
-      w.context->MakeCurrent();
-      int width = platform::Screen::width;
-      int height = platform::Screen::height;
-      w.renderer->Render(0, width, height, &w.controls);
-      if (screenshotKey) WriteWindow(ScreenshotPath(), width, height);
-      bool lastFrame = frameLimit > 0 && frame >= frameLimit;
-      if (lastFrame && !options.screenshot.empty() &&
-          !WriteWindow(options.screenshot, width, height)) {
-        status = 1;
-      }
-      w.context->Swap();
-      if (lastFrame) break;
-
-      if (!automated) {
-        int rate = platform::Application::targetFrameRate > 0
-                       ? platform::Application::targetFrameRate
-                       : 60;
-        auto next = now + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(1.0 / rate));
-        auto left = next - Clock::now();
-        if (left > std::chrono::milliseconds(1)) {
-          SDL_Delay(static_cast<Uint32>(
-              std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
-        }
-      }
-    }
-    platform::Share::clipboardHook = nullptr;
-    if (!EndSession(std::cerr) && status == 0) status = 1;
+    if (!game.Open(&error)) return FailedWindow(error);
+    while (game.Frame()) game.WaitForNextFrame();
+    status = game.Close();
   }
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
   return status;
+#endif
 }
 
 }  // namespace game::app

@@ -389,7 +389,9 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
     const auto& [name, text, op] = styles[i];
     Bind(ui::MakeButton(name, blends, {-180.0f + 150.0f * static_cast<float>(i), 0}, {140, 56},
                         text),
-         gc, [op](DS_GameController& g) { (g.*op)(); });
+         // Captured by name: clang before 16 (the browser build's) can't capture a
+         // structured binding.
+         gc, [call = op](DS_GameController& g) { (g.*call)(); });
   }
   gc.pauseDialogue = Hidden(panel);
 }

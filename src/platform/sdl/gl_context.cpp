@@ -70,6 +70,9 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextOptions& options, st
 
     std::vector<Attempt> attempts;
     for (bool es : {options.preferEs, !options.preferEs}) {
+#if defined(__EMSCRIPTEN__)
+      if (!es) continue;  // a browser's WebGL 2 is OpenGL ES 3.0 and nothing else
+#endif
       if (options.samples > 0) attempts.push_back({es, options.samples});
       attempts.push_back({es, 0});
     }
