@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu/career_menu.h"
+#include "menu/driving_school_menu.h"
 #include "menu/menu_bootstrap.h"
 #include "menu/menu_notice.h"
 #include "platform/core/platform.h"
@@ -28,6 +29,27 @@ using platform::Vec2;
 namespace {
 
 constexpr int kLevels = 10;
+constexpr int kSchoolLevels = 20;
+
+/// The school's page: twenty level buttons, four rows of five, hidden until its tab is chosen.
+GameObject* BuildSchoolLevels(GameObject* canvas, DrivingSchoolMenu& school, Vec2 at) {
+  GameObject* panel = ui::Element("SchoolLevels", canvas, at, {1100, 300});
+  Ref<DrivingSchoolMenu> schoolRef = &school;
+  for (int i = 0; i < kSchoolLevels; ++i) {
+    const int level = i + 1;
+    float x = -440.0f + 220.0f * static_cast<float>(i % 5);
+    float y = 115.0f - 70.0f * static_cast<float>(i / 5);
+    auto* button = ui::MakeButton("Level" + std::to_string(level), panel, {x, y}, {200, 62},
+                                  "Lesson " + std::to_string(level));
+    auto* status = ui::Label("Status", &button->gameObject(), {0, -20}, {200, 22}, "PLAY", 14);
+    button->onClick.AddListener([schoolRef, level] {
+      if (schoolRef) schoolRef->PlayLevel(level);
+    });
+    school.levelButtons.push_back(button);
+    school.levelStatus.push_back(status);
+  }
+  return panel;
+}
 
 }  // namespace
 
@@ -76,12 +98,29 @@ void BuildMainMenuScene(platform::Scene&) {
     menu->levelStatus.push_back(status);
   }
 
+  // The school's levels beside the career's, one page at a time.
+  auto* school = canvas->AddComponent<DrivingSchoolMenu>();
+  school->schoolScene = kDrivingSchoolMode;
+  school->careerPanel = levels;
+  school->levelsPanel = BuildSchoolLevels(canvas, *school, layout.Of("Levels").at);
+  Ref<DrivingSchoolMenu> schoolRef = school;
+  GameObject* tabs = ui::Element("Tabs", canvas, {0, 250}, {600, 40});
+  auto* careerTab = ui::MakeButton("Career", tabs, {-130, 0}, {240, 40}, "Career");
+  careerTab->onClick.AddListener([schoolRef] {
+    if (schoolRef) schoolRef->ShowSchool(false);
+  });
+  auto* schoolTab = ui::MakeButton("DrivingSchool", tabs, {130, 0}, {240, 40}, "Driving School");
+  schoolTab->onClick.AddListener([schoolRef] {
+    if (schoolRef) schoolRef->ShowSchool(true);
+  });
+
   GameObject* buses = ui::Element("Buses", canvas, layout.Of("Buses").at, layout.Of("Buses").size);
   const ButtonGrid& busGrid = setup.busButtons;
   menu->busesPanel = buses;
   const Vec2 busesSize = layout.Of("Buses").size;
   ui::Label("Caption", buses, {0, busesSize.y * 0.5f + 10}, {busesSize.x, 30}, "Choose your bus",
             22);
+  school->busesPanel = buses;
   // The buses' own names, as data/buses.json gives them.
   const std::vector<BusSpec>& specs = DefaultBusSpecs();
   for (int n = 0; n < kMenuBuses; ++n) {
@@ -110,12 +149,14 @@ void BuildMainMenuScene(platform::Scene&) {
 
   GameObject* loading = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
   menu->loadingPanel = loading;
+  school->loadingPanel = loading;
   auto* messages = canvas->AddComponent<LoadingMessages>();
   // The panel's first text is its message line.
   messages->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
   messages->displayLoadingPanelMessage = setup.loadingMessages;
   messages->interval = setup.messageSeconds;
   menu->loadingMessages = messages;
+  school->loadingMessages = messages;
 }
 
 void RegisterMainMenuScene() { platform::SceneCatalog::Register(kMainMenu, BuildMainMenuScene); }
