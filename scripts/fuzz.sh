@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(city career buses drivingschool controls scenario command_line prefs)
+  targets=(city career buses drivingschool controls career_scene hud menu scenario command_line prefs)
 fi
 
 cmake --preset fuzz >/dev/null

@@ -11,6 +11,8 @@ namespace {
 // Room for a canvas of 1280 x 720 and controls placed a little beyond its edges.
 constexpr double kReach = 4000.0;
 
+}  // namespace
+
 // The HUD controls the career scene's builder places.
 const std::vector<std::string>& HudPlaces() {
   static const std::vector<std::string> names{
@@ -20,8 +22,6 @@ const std::vector<std::string>& HudPlaces() {
       "ChatWindow",    "NewMessage",      "RearViewDisplay", "RearViewButton"};
   return names;
 }
-
-}  // namespace
 
 UiLayout UiLayout::FromJson(const nlohmann::json& data, const std::string& fileName,
                             const std::vector<std::string>& names) {

@@ -33,6 +33,8 @@ class UiLayout {
   std::map<std::string, UiPlace> places_;
 };
 
+/// The names of the HUD controls the career scene's builder places.
+const std::vector<std::string>& HudPlaces();
 /// The driving HUD's layout, data/hud.json.
 const UiLayout& HudLayout();
 
