@@ -21,6 +21,7 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
+#include "shell/saved_numbers.h"
 #include "vehicle/vehicle_camera_config.h"
 
 namespace game {
@@ -77,8 +78,8 @@ void DS_GameController::Awake() {
   MapUI(false);
   Show(StartLoadingPanel, true);
   PrefsStore::SetInt(prefs_keys::kSkipCutScene, 0);
-  if (soundSlider) soundSlider->SetValueWithoutNotify(PrefsStore::GetFloat(prefs_keys::kSound));
-  if (musicSlider) musicSlider->SetValueWithoutNotify(PrefsStore::GetFloat(prefs_keys::kMusic));
+  if (soundSlider) soundSlider->SetValueWithoutNotify(saved_numbers::Volume(prefs_keys::kSound));
+  if (musicSlider) musicSlider->SetValueWithoutNotify(saved_numbers::Volume(prefs_keys::kMusic));
 }
 
 int DS_GameController::ProvidedLevels() const {
@@ -113,8 +114,8 @@ void DS_GameController::Start() {
 }
 
 void DS_GameController::setInitSounds() {
-  const float music = PrefsStore::GetFloat(prefs_keys::kMusic);
-  const float sound = PrefsStore::GetFloat(prefs_keys::kSound);
+  const float music = saved_numbers::Volume(prefs_keys::kMusic);
+  const float sound = saved_numbers::Volume(prefs_keys::kSound);
   if (gamePlayMusic) gamePlayMusic->volume = music;
   if (musicSlider) musicSlider->SetValueWithoutNotify(music);
   platform::AudioListener::volume = sound;
@@ -140,12 +141,12 @@ void DS_GameController::Update() {
   if (soundSlider && soundSlider->value() != PrefsStore::GetFloat(prefs_keys::kSound)) {
     PrefsStore::SetFloat(prefs_keys::kSound, soundSlider->value());
   }
-  platform::AudioListener::volume = PrefsStore::GetFloat(prefs_keys::kSound);
+  platform::AudioListener::volume = saved_numbers::Volume(prefs_keys::kSound);
   // The music follows its slider when the slider moves, so that the quieter music of the
   // loading bar and of the arrival holds until the player sets it.
   if (musicSlider && musicSlider->value() != PrefsStore::GetFloat(prefs_keys::kMusic)) {
     PrefsStore::SetFloat(prefs_keys::kMusic, musicSlider->value());
-    if (gamePlayMusic) gamePlayMusic->volume = PrefsStore::GetFloat(prefs_keys::kMusic);
+    if (gamePlayMusic) gamePlayMusic->volume = saved_numbers::Volume(prefs_keys::kMusic);
   }
   if (isGamePlay) presentLevelTimer += platform::Time::deltaTime * kDistancePerSecond;
   if (PrefsStore::GetInt(prefs_keys::kRewardWacthed) == 1) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "drivingschool/ds_destination.h"
 #include "drivingschool/ds_fixture.h"
 #include "drivingschool/ds_mission_controller.h"
+#include "platform/present/audio/audio.h"
 #include "platform/services/prefs_store.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -312,6 +314,25 @@ TEST_F(DSGameControllerTest, ControlTypesOneToThreeAreStored) {
   EXPECT_EQ(PrefsStore::GetInt(keys::kControls), 3);
   EXPECT_EQ(platform::VehicleSettings::mobileController,
             platform::VehicleSettings::MobileController::Tilt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DSGameControllerTest, ASavedSoundVolumeIsHeardWithinZeroToOne) {
+  struct Case {
+    float saved;
+    float heard;
+  };
+  Build();
+  const Case cases[] = {{5.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 1.0f}, {0.4f, 0.4f}};
+  for (const Case& c : cases) {
+    PrefsStore::SetFloat(keys::kSound, c.saved);
+    platform::AudioListener::volume = 0.77f;
+    Step();
+    EXPECT_FLOAT_EQ(platform::AudioListener::volume, c.heard) << c.saved;
+  }
 }
 
 }  // namespace
