@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return FuzzDataFile(data, size, "buses.json", [](const nlohmann::json& j) {
-    game::scenes::BusSpecsFromJson(j, "buses.json");
+    game::scenes::BusModelsFromJson(j, "buses.json");
   });
 }

@@ -91,10 +91,10 @@ Color Colour(const nlohmann::json& e, const char* key, const std::string& file,
   return Hex(rgb);
 }
 
-BusSpec ReadBus(const nlohmann::json& e, std::size_t index, const std::string& file) {
+BusModel ReadBus(const nlohmann::json& e, std::size_t index, const std::string& file) {
   std::string entry = "buses[" + std::to_string(index) + "]";
   if (!e.is_object()) BrokenData(file, entry, "must be an object");
-  BusSpec bus;
+  BusModel bus;
   bus.name = Text(e, "name", file, entry);
   entry += " \"" + bus.name + "\"";
   if (!e.contains("price")) BrokenData(file, entry, "price must be a number");
@@ -172,17 +172,17 @@ struct BusMaterials {
   MaterialPtr signGlow = CachedMaterial(Hex(0xffb000), platform::ShaderKind::Emissive);
 };
 
-BusMaterials MaterialsFor(const BusSpec& spec) {
+BusMaterials MaterialsFor(const BusModel& model) {
   BusMaterials m;
-  m.paint = MakeMaterial(spec.name + " Paint", spec.paint);
-  m.trim = MakeMaterial(spec.name + " Trim", spec.trim);
-  m.roof = MakeMaterial(spec.name + " Roof", spec.roof);
+  m.paint = MakeMaterial(model.name + " Paint", model.paint);
+  m.trim = MakeMaterial(model.name + " Trim", model.trim);
+  m.roof = MakeMaterial(model.name + " Roof", model.roof);
   m.glass =
-      MakeMaterial(spec.name + " Glass", Hex(0x1b2733, 0.72f), platform::ShaderKind::Transparent);
-  m.rim = MakeMaterial(spec.name + " Rims", Hex(0xc9ced6));
-  m.caliper = MakeMaterial(spec.name + " Calipers", Hex(0xb03a2e));
-  m.plate = MakeMaterial(spec.name + " Plate", Hex(0xf7f7f2));
-  m.brake = GlowMaterial(spec.name + " Brake Lamps", Hex(0x9e1b1b), 0.6f);
+      MakeMaterial(model.name + " Glass", Hex(0x1b2733, 0.72f), platform::ShaderKind::Transparent);
+  m.rim = MakeMaterial(model.name + " Rims", Hex(0xc9ced6));
+  m.caliper = MakeMaterial(model.name + " Calipers", Hex(0xb03a2e));
+  m.plate = MakeMaterial(model.name + " Plate", Hex(0xf7f7f2));
+  m.brake = GlowMaterial(model.name + " Brake Lamps", Hex(0x9e1b1b), 0.6f);
   return m;
 }
 
@@ -204,12 +204,12 @@ bool NearAny(float z, const std::vector<float>& at, float gap) {
 
 // ---------------------------------------------------------------- body
 
-void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, GameObject*& body,
+void BuildBody(const BusModel& model, const BusMaterials& m, Transform& root, GameObject*& body,
                GameObject*& externalWheel, std::vector<Ref<platform::Animator>>& wipers) {
-  const float w = spec.width;
+  const float w = model.width;
   const float hw = w * 0.5f;
-  const float h = spec.height;
-  const float half = spec.length * 0.5f;
+  const float h = model.height;
+  const float half = model.length * 0.5f;
   const float windowTop = h - 0.55f;
   body = platform::CreateGameObject("Body", &root);
   Transform& t = body->transform();
@@ -224,7 +224,7 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
 
   // Lower body, cut around the wheel arches so the tyres show from the side.
   std::vector<std::pair<float, float>> spans{{-half, half}};
-  for (float axle : {spec.frontAxle, spec.rearAxle}) {
+  for (float axle : {model.frontAxle, model.rearAxle}) {
     std::vector<std::pair<float, float>> next;
     for (auto [lo, hi] : spans) {
       float a = axle - kArch;
@@ -243,7 +243,7 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
     AppendBox(parts[0].mesh, Vec3{0.0f, kBodyBottom + lowerH * 0.5f, (lo + hi) * 0.5f},
               Vec3{w, lowerH, hi - lo});
   }
-  for (float axle : {spec.frontAxle, spec.rearAxle}) {
+  for (float axle : {model.frontAxle, model.rearAxle}) {
     // Over the arch, and the dark well the wheel turns in.
     AppendBox(parts[0].mesh,
               Vec3{0.0f, kWheelRadius + 0.18f + (kWaist - kWheelRadius - 0.18f) * 0.5f, axle},
@@ -253,19 +253,20 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
   // The trim band along the skirt and the upper band over the windows.
   for (float s : {-1.0f, 1.0f}) {
     AppendBox(parts[1].mesh, Vec3{s * (hw + 0.005f), kBodyBottom + 0.14f, 0.0f},
-              Vec3{0.02f, 0.2f, spec.length - 0.1f});
+              Vec3{0.02f, 0.2f, model.length - 0.1f});
   }
   AppendBox(parts[0].mesh, Vec3{0.0f, (windowTop + h - 0.12f) * 0.5f, 0.0f},
-            Vec3{w, h - 0.12f - windowTop, spec.length});
-  AppendBox(parts[2].mesh, Vec3{0.0f, h - 0.06f, 0.0f}, Vec3{w - 0.08f, 0.12f, spec.length - 0.1f});
+            Vec3{w, h - 0.12f - windowTop, model.length});
+  AppendBox(parts[2].mesh, Vec3{0.0f, h - 0.06f, 0.0f},
+            Vec3{w - 0.08f, 0.12f, model.length - 0.1f});
   AppendBox(parts[2].mesh, Vec3{0.0f, h + 0.15f, -half * 0.35f},
-            Vec3{w * 0.6f, 0.3f, spec.length * 0.3f});
+            Vec3{w * 0.6f, 0.3f, model.length * 0.3f});
 
   // Window glass, the pillars between panes, the windscreen and the rear window.
   const float paneH = windowTop - kWaist;
   for (float s : {-1.0f, 1.0f}) {
     AppendBox(parts[3].mesh, Vec3{s * (hw - 0.02f), kWaist + paneH * 0.5f, 0.0f},
-              Vec3{0.03f, paneH, spec.length - 0.3f});
+              Vec3{0.03f, paneH, model.length - 0.3f});
     for (float z = -half + 0.1f; z <= half - 0.1f; z += 1.6f) {
       AppendBox(parts[0].mesh, Vec3{s * (hw - 0.02f), kWaist + paneH * 0.5f, z},
                 Vec3{0.05f, paneH, 0.14f});
@@ -276,16 +277,16 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
   AppendBox(parts[3].mesh, Vec3{0.0f, (kWaist + 0.5f + windowTop) * 0.5f, -half + 0.02f},
             Vec3{w - 0.5f, windowTop - kWaist - 0.5f, 0.03f});
   // Dark door wells, seen when the leaves slide open.
-  for (float z : spec.doors) {
+  for (float z : model.doors) {
     AppendBox(parts[4].mesh, Vec3{hw + 0.004f, (kBodyBottom + h - 0.45f) * 0.5f, z},
               Vec3{0.01f, h - 0.45f - kBodyBottom, kDoorHalf * 2.0f});
   }
   // The articulated look: a ribbed black joint round the whole body.
-  if (spec.articulated) {
-    AppendBox(parts[4].mesh, Vec3{0.0f, (kBodyBottom + h - 0.1f) * 0.5f, spec.joint},
+  if (model.articulated) {
+    AppendBox(parts[4].mesh, Vec3{0.0f, (kBodyBottom + h - 0.1f) * 0.5f, model.joint},
               Vec3{w + 0.04f, h - 0.1f - kBodyBottom, kJointHalf * 2.0f});
     for (float dz : {-0.28f, 0.0f, 0.28f}) {
-      AppendBox(parts[1].mesh, Vec3{0.0f, (kBodyBottom + h - 0.1f) * 0.5f, spec.joint + dz},
+      AppendBox(parts[1].mesh, Vec3{0.0f, (kBodyBottom + h - 0.1f) * 0.5f, model.joint + dz},
                 Vec3{w + 0.07f, h - 0.15f - kBodyBottom, 0.05f});
     }
   }
@@ -304,7 +305,7 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
   // The route sign over the windscreen, read from in front of the bus.
   MakeBox("DestinationBoard", &t, Vec3{0.0f, h - 0.33f, half + 0.01f}, Vec3{w - 0.4f, 0.3f, 0.02f},
           m.dark);
-  MakeLabel("Destination", &t, Vec3{0.0f, h - 0.33f, half + 0.03f}, spec.destination,
+  MakeLabel("Destination", &t, Vec3{0.0f, h - 0.33f, half + 0.03f}, model.destination,
             m.signGlow->color, 0.16f, platform::Euler(0.0f, 180.0f, 0.0f));
 
   // The steering wheel seen through the windscreen.
@@ -336,21 +337,21 @@ void BuildBody(const BusSpec& spec, const BusMaterials& m, Transform& root, Game
 
 // ---------------------------------------------------------------- doors
 
-platform::Animator* BuildDoors(const BusSpec& spec, const BusMaterials& m, Transform& root) {
-  const float hw = spec.width * 0.5f;
-  const float top = spec.height - 0.45f;
+platform::Animator* BuildDoors(const BusModel& model, const BusMaterials& m, Transform& root) {
+  const float hw = model.width * 0.5f;
+  const float top = model.height - 0.45f;
   const float leafH = top - kBodyBottom;
   GameObject* doors = platform::CreateGameObject("Doors", &root);
   auto controller = std::make_shared<platform::AnimatorController>();
-  controller->name = spec.name + " Doors";
+  controller->name = model.name + " Doors";
   controller->AddBool(Bus::kGateParameter);
   controller->AddState("Closed", 1.0f, false);
   controller->AddState("Opening", kDoorSeconds, false);
   controller->AddState("Closing", kDoorSeconds, false);
   controller->defaultState = "Closed";
   // Plug doors: each leaf steps out and slides away from the door's centre.
-  for (std::size_t k = 0; k < spec.doors.size(); ++k) {
-    const float z = spec.doors[k];
+  for (std::size_t k = 0; k < model.doors.size(); ++k) {
+    const float z = model.doors[k];
     const std::string door = "Door" + std::to_string(k);
     Transform* frame = Point(door, doors->transform(), Vec3{0.0f});
     for (int leaf = 0; leaf < 2; ++leaf) {
@@ -388,18 +389,18 @@ platform::Animator* BuildDoors(const BusSpec& spec, const BusMaterials& m, Trans
 // ---------------------------------------------------------------- routes
 
 /// The seat end of a boarding route: down the aisle away from the door, towards the middle.
-float SeatEnd(const BusSpec& spec, float door) {
-  const float half = spec.length * 0.5f;
+float SeatEnd(const BusModel& model, float door) {
+  const float half = model.length * 0.5f;
   float toward = door > 0.0f ? -1.0f : 1.0f;
   return std::clamp(door + toward * 2.4f, -half + 1.2f, half - 2.2f);
 }
 
-void BuildRoutes(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bus) {
-  const float hw = spec.width * 0.5f;
+void BuildRoutes(const BusModel& model, const Kerb& kerb, Transform& root, Bus& bus) {
+  const float hw = model.width * 0.5f;
   const float aisle = 0.1f;
   Transform* gates = Group("Gates", root);
-  for (std::size_t k = 0; k < spec.doors.size(); ++k) {
-    const float z = spec.doors[k];
+  for (std::size_t k = 0; k < model.doors.size(); ++k) {
+    const float z = model.doors[k];
     Transform* gate = Group("Gate" + std::to_string(k), *gates);
     const std::array<Vec3, 6> route = {
         Vec3{kerb.offset + 0.9f, kerb.height, z + 0.8f},  // waiting at the kerb
@@ -407,7 +408,7 @@ void BuildRoutes(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
         Vec3{hw + 0.45f, 0.0f, z},                        // at the door
         Vec3{hw - 0.35f, kFloor, z},                      // in the doorway
         Vec3{aisle, kFloor, z},                           // in the aisle
-        Vec3{aisle, kFloor, SeatEnd(spec, z)}};           // down the aisle to the seats
+        Vec3{aisle, kFloor, SeatEnd(model, z)}};          // down the aisle to the seats
     Gate g;
     for (std::size_t i = 0; i < route.size(); ++i) {
       g.waypoints.emplace_back(Point("W" + std::to_string(i), *gate, route[i]));
@@ -415,7 +416,7 @@ void BuildRoutes(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
     bus.boardingGates.push_back(std::move(g));
   }
   // Everyone leaves by the rearmost door, out to the pavement and away from the bus.
-  const float z = spec.doors.back();
+  const float z = model.doors.back();
   Transform* exit = Group("Exit", *gates);
   const std::array<Vec3, 5> route = {Vec3{aisle, kFloor, z + 0.9f}, Vec3{hw - 0.35f, kFloor, z},
                                      Vec3{hw + 0.5f, 0.0f, z},
@@ -428,32 +429,32 @@ void BuildRoutes(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
 
 // ---------------------------------------------------------------- interior
 
-std::vector<Vec3> SeatPlaces(const BusSpec& spec) {
-  const float hw = spec.width * 0.5f;
-  const float half = spec.length * 0.5f;
+std::vector<Vec3> SeatPlaces(const BusModel& model) {
+  const float hw = model.width * 0.5f;
+  const float half = model.length * 0.5f;
   std::vector<Vec3> seats;
   for (float z = -half + 0.8f; z < half - 2.3f; z += 0.85f) {
-    if (spec.articulated && std::abs(z - spec.joint) < kJointHalf + 0.3f) continue;
+    if (model.articulated && std::abs(z - model.joint) < kJointHalf + 0.3f) continue;
     // Left side: double seats all along. Right side: none at the doors.
     for (float x : {-hw + 0.45f, -hw + 0.9f}) seats.push_back(Vec3{x, kFloor, z});
-    if (NearAny(z, spec.doors, kDoorHalf + 0.5f)) continue;
+    if (NearAny(z, model.doors, kDoorHalf + 0.5f)) continue;
     for (float x : {hw - 0.9f, hw - 0.45f}) seats.push_back(Vec3{x, kFloor, z});
   }
   return seats;
 }
 
-void BuildInterior(const BusSpec& spec, const BusMaterials& m, Transform& root, Bus& bus,
+void BuildInterior(const BusModel& model, const BusMaterials& m, Transform& root, Bus& bus,
                    SittingPassengers& sitting, GameObject*& dashboard, GameObject*& dashWheel) {
-  const float hw = spec.width * 0.5f;
-  const float half = spec.length * 0.5f;
+  const float hw = model.width * 0.5f;
+  const float half = model.length * 0.5f;
   Transform* interior = Group("Interior", root);
 
-  std::vector<Vec3> seats = SeatPlaces(spec);
+  std::vector<Vec3> seats = SeatPlaces(model);
   std::vector<MeshPart> parts(2);
   parts[0].material = m.interior;
   parts[1].material = m.seat;
   AppendBox(parts[0].mesh, Vec3{0.0f, kFloor - 0.03f, 0.0f},
-            Vec3{spec.width - 0.1f, 0.06f, spec.length - 0.2f});
+            Vec3{model.width - 0.1f, 0.06f, model.length - 0.2f});
   for (const Vec3& s : seats) {
     AppendBox(parts[1].mesh, s + Vec3{0.0f, 0.42f, 0.02f}, Vec3{0.42f, 0.08f, 0.42f});
     AppendBox(parts[1].mesh, s + Vec3{0.0f, 0.72f, -0.2f}, Vec3{0.42f, 0.55f, 0.06f});
@@ -467,7 +468,7 @@ void BuildInterior(const BusSpec& spec, const BusMaterials& m, Transform& root, 
   // short; some of the other seats hold the decorative sitters.
   std::vector<std::size_t> order(seats.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const float exitDoor = spec.doors.back();
+  const float exitDoor = model.doors.back();
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return std::abs(seats[a].z - exitDoor) < std::abs(seats[b].z - exitDoor);
   });
@@ -487,7 +488,7 @@ void BuildInterior(const BusSpec& spec, const BusMaterials& m, Transform& root, 
     options.animated = false;
     GameObject* sitter =
         BuildFigure("Sitter" + std::to_string(figure), sitters,
-                    FigureLookFor(figure * 3 + static_cast<int>(spec.doors.size())), options);
+                    FigureLookFor(figure * 3 + static_cast<int>(model.doors.size())), options);
     sitter->transform().localPosition = seats[s];
     ++figure;
   }
@@ -499,7 +500,7 @@ void BuildInterior(const BusSpec& spec, const BusMaterials& m, Transform& root, 
   std::vector<MeshPart> dash(2);
   dash[0].material = m.dark;
   dash[1].material = m.signGlow;
-  AppendBox(dash[0].mesh, Vec3{0.0f, 1.08f, half - 0.4f}, Vec3{spec.width - 0.2f, 0.3f, 0.5f});
+  AppendBox(dash[0].mesh, Vec3{0.0f, 1.08f, half - 0.4f}, Vec3{model.width - 0.2f, 0.3f, 0.5f});
   AppendBox(dash[0].mesh, Vec3{-hw + 0.62f, 1.26f, half - 0.55f}, Vec3{0.6f, 0.12f, 0.25f});
   for (float x : {-0.13f, 0.13f}) {
     AppendBox(dash[1].mesh, Vec3{-hw + 0.62f + x, 1.33f, half - 0.6f}, Vec3{0.16f, 0.02f, 0.14f});
@@ -517,9 +518,9 @@ void BuildInterior(const BusSpec& spec, const BusMaterials& m, Transform& root, 
 
 // ---------------------------------------------------------------- wheels, lights, plates
 
-std::vector<platform::WheelSetup> BuildWheels(const BusSpec& spec, const BusMaterials& m,
+std::vector<platform::WheelSetup> BuildWheels(const BusModel& model, const BusMaterials& m,
                                               Transform& root) {
-  const float track = spec.width * 0.5f - 0.2f;
+  const float track = model.width * 0.5f - 0.2f;
   Transform* group = Group("Wheels", root);
   struct Place {
     const char* name;
@@ -528,8 +529,8 @@ std::vector<platform::WheelSetup> BuildWheels(const BusSpec& spec, const BusMate
     bool front;
   };
   const std::array<Place, 4> places = {
-      Place{"FL", -track, spec.frontAxle, true}, Place{"FR", track, spec.frontAxle, true},
-      Place{"RL", -track, spec.rearAxle, false}, Place{"RR", track, spec.rearAxle, false}};
+      Place{"FL", -track, model.frontAxle, true}, Place{"FR", track, model.frontAxle, true},
+      Place{"RL", -track, model.rearAxle, false}, Place{"RR", track, model.rearAxle, false}};
   std::vector<platform::WheelSetup> setups;
   const Quat axle = platform::Euler(0.0f, 0.0f, 90.0f);
   for (const Place& p : places) {
@@ -554,10 +555,10 @@ std::vector<platform::WheelSetup> BuildWheels(const BusSpec& spec, const BusMate
   return setups;
 }
 
-void BuildLights(const BusSpec& spec, const BusMaterials& m, Transform& root,
+void BuildLights(const BusModel& model, const BusMaterials& m, Transform& root,
                  LightController& lights) {
-  const float hw = spec.width * 0.5f;
-  const float half = spec.length * 0.5f;
+  const float hw = model.width * 0.5f;
+  const float half = model.length * 0.5f;
   Transform* group = Group("Lights", root);
 
   GameObject* head = platform::CreateGameObject("HeadLights", group);
@@ -597,7 +598,7 @@ void BuildLights(const BusSpec& spec, const BusMaterials& m, Transform& root,
   for (float s : {-1.0f, 1.0f}) {
     AppendBox(lamps, Vec3{s * (hw - 0.35f), 1.0f, -half - 0.03f}, Vec3{0.26f, 0.3f, 0.02f});
   }
-  AppendBox(lamps, Vec3{0.0f, spec.height - 0.2f, -half - 0.02f}, Vec3{0.6f, 0.06f, 0.02f});
+  AppendBox(lamps, Vec3{0.0f, model.height - 0.2f, -half - 0.02f}, Vec3{0.6f, 0.06f, 0.02f});
   lamps.RecalculateBounds();
   brakes->AddComponent<platform::MeshFilter>()->mesh = std::make_shared<Mesh>(std::move(lamps));
   brakes->AddComponent<platform::MeshRenderer>()->SetSharedMaterials({m.brake});
@@ -616,8 +617,8 @@ void BuildLights(const BusSpec& spec, const BusMaterials& m, Transform& root,
   }
 }
 
-void BuildPlates(const BusSpec& spec, const BusMaterials& m, Transform& root) {
-  const float half = spec.length * 0.5f;
+void BuildPlates(const BusModel& model, const BusMaterials& m, Transform& root) {
+  const float half = model.length * 0.5f;
   Transform* group = Group("Plates", root);
   auto mesh = std::make_shared<Mesh>();
   AppendBox(*mesh, Vec3{0.0f}, Vec3{0.52f, 0.12f, 0.02f});
@@ -627,7 +628,7 @@ void BuildPlates(const BusSpec& spec, const BusMaterials& m, Transform& root) {
     const float z = front ? half + 0.08f : -half - 0.08f;
     plate->transform().localPosition = Vec3{0.0f, front ? 0.52f : 0.6f, z};
     // Read from in front of the bus (looking back along -Z) and from behind it.
-    MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, front ? 0.012f : -0.012f}, spec.plate,
+    MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, front ? 0.012f : -0.012f}, model.plate,
               Hex(0x111111), 0.075f,
               front ? platform::Euler(0.0f, 180.0f, 0.0f) : platform::kIdentity);
   }
@@ -635,15 +636,15 @@ void BuildPlates(const BusSpec& spec, const BusMaterials& m, Transform& root) {
 
 // ---------------------------------------------------------------- cameras, smoke, shadow
 
-void BuildExtras(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bus,
+void BuildExtras(const BusModel& model, const Kerb& kerb, Transform& root, Bus& bus,
                  BusCollisionHandler& collisions, AOShadowCar& shadow,
                  platform::VehicleController& vc) {
-  const float hw = spec.width * 0.5f;
-  const float half = spec.length * 0.5f;
+  const float hw = model.width * 0.5f;
+  const float half = model.length * 0.5f;
   // The passenger camera stands on the pavement ahead of the doors and looks back at them.
-  const float doorsMiddle = (spec.doors.front() + spec.doors.back()) * 0.5f;
+  const float doorsMiddle = (model.doors.front() + model.doors.back()) * 0.5f;
   GameObject* cam = platform::CreateGameObject("PassengerCamera", &root);
-  const Vec3 eye{kerb.offset + 3.6f, 2.4f, spec.doors.front() + 6.5f};
+  const Vec3 eye{kerb.offset + 3.6f, 2.4f, model.doors.front() + 6.5f};
   const Vec3 look{hw, 1.2f, doorsMiddle};
   cam->transform().localPosition = eye;
   cam->transform().localRotation = platform::LookRotation(glm::normalize(look - eye));
@@ -657,7 +658,7 @@ void BuildExtras(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
   minimap->AddComponent<platform::MinimapCamera>();
 
   GameObject* smoke = platform::CreateGameObject("Smoke", &root);
-  smoke->transform().localPosition = Vec3{0.0f, spec.height + 0.1f, -half + 0.6f};
+  smoke->transform().localPosition = Vec3{0.0f, model.height + 0.1f, -half + 0.6f};
   auto* particles = smoke->AddComponent<platform::ParticleSystem>();
   particles->startColor = Hex(0x4a4a4a, 0.8f);
   particles->endColor = Hex(0x9a9a9a, 0.0f);
@@ -670,7 +671,7 @@ void BuildExtras(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
   collisions.Smoke = smoke;
 
   auto mesh = std::make_shared<Mesh>();
-  AppendGroundQuad(*mesh, Vec3{0.0f, 0.02f, 0.0f}, Vec2{spec.width + 0.6f, spec.length + 0.8f});
+  AppendGroundQuad(*mesh, Vec3{0.0f, 0.02f, 0.0f}, Vec2{model.width + 0.6f, model.length + 0.8f});
   mesh->RecalculateBounds();
   GameObject* blob =
       MakeMeshObject("Shadow", &root, mesh,
@@ -679,35 +680,35 @@ void BuildExtras(const BusSpec& spec, const Kerb& kerb, Transform& root, Bus& bu
   shadow.car = &vc;
 }
 
-void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
+void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
   Transform& t = root.transform();
   root.tag = "Player";
   root.layer = platform::Layers::Player;
-  const BusMaterials m = MaterialsFor(spec);
+  const BusMaterials m = MaterialsFor(model);
 
   auto* body = root.AddComponent<platform::Rigidbody>();
-  body->mass = spec.mass;
+  body->mass = model.mass;
   auto* chassis = root.AddComponent<platform::BoxCollider>();
-  chassis->size = Vec3{spec.width, spec.height - 0.4f, spec.length};
-  chassis->center = Vec3{0.0f, (spec.height + 0.4f) * 0.5f, 0.0f};
+  chassis->size = Vec3{model.width, model.height - 0.4f, model.length};
+  chassis->center = Vec3{0.0f, (model.height + 0.4f) * 0.5f, 0.0f};
 
   GameObject* exterior = nullptr;
   GameObject* externalWheel = nullptr;
   std::vector<Ref<platform::Animator>> wipers;
-  BuildBody(spec, m, t, exterior, externalWheel, wipers);
+  BuildBody(model, m, t, exterior, externalWheel, wipers);
 
   auto* vc = root.AddComponent<platform::VehicleController>();
-  const float scale = spec.mass / 12000.0f;
-  vc->mass = spec.mass;
-  vc->wheelSetups = BuildWheels(spec, m, t);
-  vc->centerOfMass = Vec3{0.0f, 0.9f, (spec.frontAxle + spec.rearAxle) * 0.5f + 0.1f};
+  const float scale = model.mass / 12000.0f;
+  vc->mass = model.mass;
+  vc->wheelSetups = BuildWheels(model, m, t);
+  vc->centerOfMass = Vec3{0.0f, 0.9f, (model.frontAxle + model.rearAxle) * 0.5f + 0.1f};
   vc->maxDriveForce = 36000.0f * scale;
-  vc->maxPower = 220000.0f * scale * (spec.topSpeed > 80.0f ? 1.15f : 1.0f);
-  vc->topSpeed = spec.topSpeed;
+  vc->maxPower = 220000.0f * scale * (model.topSpeed > 80.0f ? 1.15f : 1.0f);
+  vc->topSpeed = model.topSpeed;
   vc->brakeForce = 90000.0f * scale;
   vc->handbrakeForce = 60000.0f * scale;
-  vc->airDrag = 3.2f * (spec.width * spec.height) / (2.5f * 3.1f);
-  vc->maxSteerAngle = spec.length < 10.0f ? 38.0f : 35.0f;
+  vc->airDrag = 3.2f * (model.width * model.height) / (2.5f * 3.1f);
+  vc->maxSteerAngle = model.length < 10.0f ? 38.0f : 35.0f;
   vc->engineRunning = true;
   vc->canControl = true;
   vc->steeringWheel = &externalWheel->transform();
@@ -716,13 +717,13 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
   auto* sitting = root.AddComponent<SittingPassengers>();
   GameObject* dashboard = nullptr;
   GameObject* dashWheel = nullptr;
-  bus->Gate = BuildDoors(spec, m, t);
-  BuildRoutes(spec, kerb, t, *bus);
-  BuildInterior(spec, m, t, *bus, *sitting, dashboard, dashWheel);
+  bus->Gate = BuildDoors(model, m, t);
+  BuildRoutes(model, kerb, t, *bus);
+  BuildInterior(model, m, t, *bus, *sitting, dashboard, dashWheel);
 
   auto* config = root.AddComponent<VehicleCameraConfig>();
-  config->distance = std::max(12.0f, spec.length * 1.2f);
-  config->height = spec.height + 1.2f;
+  config->distance = std::max(12.0f, model.length * 1.2f);
+  config->height = model.height + 1.2f;
   config->exterior = exterior;
   config->interiorDashboard = dashboard;
   config->dashboardSteering = dashWheel;
@@ -739,7 +740,7 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
                                platform::LayerMask::Bit(platform::Layers::Pedestrian);
   root.AddComponent<PassengerCollisionHandler>();
   auto* lights = root.AddComponent<LightController>();
-  BuildLights(spec, m, t, *lights);
+  BuildLights(model, m, t, *lights);
   auto* sounds = root.AddComponent<BusSounds>();
   sounds->engineClip = platform::SoundBank::Get("engine_hum");
   sounds->roadClip = platform::SoundBank::Get("road_noise");
@@ -751,26 +752,26 @@ void Build(const BusSpec& spec, const Kerb& kerb, GameObject& root) {
   door->minDistance = 6.0f;
   door->volume = 0.6f;
   bus->doorSound = door;
-  bus->homeDestination = spec.destination;
+  bus->homeDestination = model.destination;
   for (platform::TextMesh* label : root.GetComponentsInChildren<platform::TextMesh>(true)) {
     if (label->gameObject().name == "Destination") bus->destinationSign = label;
   }
-  BuildPlates(spec, m, t);
+  BuildPlates(model, m, t);
   auto* shadow = root.AddComponent<AOShadowCar>();
-  BuildExtras(spec, kerb, t, *bus, *collisions, *shadow, *vc);
+  BuildExtras(model, kerb, t, *bus, *collisions, *shadow, *vc);
 }
 
 }  // namespace
 
-std::vector<BusSpec> BusSpecsFromJson(const nlohmann::json& data, const std::string& fileName) {
+std::vector<BusModel> BusModelsFromJson(const nlohmann::json& data, const std::string& fileName) {
   if (!data.is_object() || !data.contains("buses") || !data["buses"].is_array() ||
       data["buses"].empty()) {
     BrokenData(fileName, "buses", "at least one bus is required");
   }
-  std::vector<BusSpec> buses;
+  std::vector<BusModel> buses;
   for (std::size_t i = 0; i < data["buses"].size(); ++i) {
-    BusSpec bus = ReadBus(data["buses"][i], i, fileName);
-    for (const BusSpec& other : buses) {
+    BusModel bus = ReadBus(data["buses"][i], i, fileName);
+    for (const BusModel& other : buses) {
       if (other.name == bus.name)
         BrokenData(fileName, "buses \"" + bus.name + "\"", "names must be unique");
     }
@@ -779,28 +780,28 @@ std::vector<BusSpec> BusSpecsFromJson(const nlohmann::json& data, const std::str
   return buses;
 }
 
-const std::vector<BusSpec>& DefaultBusSpecs() {
-  static const std::vector<BusSpec> buses =
-      BusSpecsFromJson(LoadDataFile("buses.json"), "buses.json");
+const std::vector<BusModel>& DefaultBusModels() {
+  static const std::vector<BusModel> buses =
+      BusModelsFromJson(LoadDataFile("buses.json"), "buses.json");
   return buses;
 }
 
-platform::Template BusTemplate(const BusSpec& spec) {
+platform::Template BusTemplate(const BusModel& model) {
   const Kerb kerb = CityKerb();
-  return {spec.name, [spec, kerb](GameObject& root) { Build(spec, kerb, root); }};
+  return {model.name, [model, kerb](GameObject& root) { Build(model, kerb, root); }};
 }
 
-platform::Template BusTemplate(const BusSpec& spec, std::function<void(GameObject& root)> dress) {
+platform::Template BusTemplate(const BusModel& model, std::function<void(GameObject& root)> dress) {
   const Kerb kerb = CityKerb();
-  return {spec.name, [spec, kerb, dress](GameObject& root) {
-            Build(spec, kerb, root);
+  return {model.name, [model, kerb, dress](GameObject& root) {
+            Build(model, kerb, root);
             if (dress) dress(root);
           }};
 }
 
 std::vector<platform::Template> CareerBusTemplates() {
   std::vector<platform::Template> templates;
-  for (const BusSpec& spec : DefaultBusSpecs()) templates.push_back(BusTemplate(spec));
+  for (const BusModel& model : DefaultBusModels()) templates.push_back(BusTemplate(model));
   return templates;
 }
 

@@ -44,7 +44,7 @@
 namespace game::scenes {
 
 /// One bus of data/buses.json.
-struct BusSpec {
+struct BusModel {
   std::string name;
   int price = 0;
   float length = 12.0f;
@@ -68,14 +68,14 @@ struct BusSpec {
 };
 
 /// Reads the bus list; throws DataError naming `fileName`, the entry and the rule.
-std::vector<BusSpec> BusSpecsFromJson(const nlohmann::json& data, const std::string& fileName);
+std::vector<BusModel> BusModelsFromJson(const nlohmann::json& data, const std::string& fileName);
 /// data/buses.json, read once.
-const std::vector<BusSpec>& DefaultBusSpecs();
+const std::vector<BusModel>& DefaultBusModels();
 
 /// The template of one bus; copies stand at the kerb of the city's stops with their doors.
-platform::Template BusTemplate(const BusSpec& spec);
+platform::Template BusTemplate(const BusModel& model);
 /// The same bus, then `dress` on each copy: how another mode makes the bus its own.
-platform::Template BusTemplate(const BusSpec& spec,
+platform::Template BusTemplate(const BusModel& model,
                                std::function<void(platform::GameObject& root)> dress);
 /// Every bus of data/buses.json, in menu order: index N is "SelectedBus" N.
 std::vector<platform::Template> CareerBusTemplates();

@@ -261,8 +261,8 @@ GameObject* Feedback(const std::string& name, platform::Feedback effect) {
 
 std::vector<platform::Template> SchoolBusTemplates() {
   std::vector<platform::Template> templates;
-  for (const BusSpec& spec : DefaultBusSpecs()) {
-    templates.push_back(BusTemplate(spec, DressSchoolBus));
+  for (const BusModel& model : DefaultBusModels()) {
+    templates.push_back(BusTemplate(model, DressSchoolBus));
   }
   return templates;
 }

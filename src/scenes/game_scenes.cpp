@@ -30,7 +30,7 @@ void LoadDataFiles() {
   CareerSceneSetup::Default();
   HudLayout();
   MainMenuSetup::Default();
-  DefaultBusSpecs();
+  DefaultBusModels();
   DrivingSchoolData::Default();
 }
 

@@ -122,11 +122,11 @@ void BuildMainMenuScene(platform::Scene&) {
             22);
   school->busesPanel = buses;
   // The buses' own names, as data/buses.json gives them.
-  const std::vector<BusSpec>& specs = DefaultBusSpecs();
+  const std::vector<BusModel>& models = DefaultBusModels();
   for (int n = 0; n < kMenuBuses; ++n) {
     const auto index = static_cast<std::size_t>(n);
-    const std::string name = index < specs.size() && !specs[index].name.empty()
-                                 ? specs[index].name
+    const std::string name = index < models.size() && !models[index].name.empty()
+                                 ? models[index].name
                                  : "Bus " + std::to_string(n + 1);
     auto* button =
         ui::MakeButton("Bus" + std::to_string(n + 1), buses, busGrid.At(n), busGrid.size, name);

@@ -31,7 +31,7 @@
 
 namespace {
 
-using game::scenes::BusSpec;
+using game::scenes::BusModel;
 using game::scenes::CityLayout;
 using platform::GameObject;
 using platform::Vec3;
@@ -55,34 +55,34 @@ class BusTemplateTest : public testing_support::EngineTest {
     return platform::Instantiate(templates.at(index), at, rotation);
   }
 
-  static std::size_t Count() { return game::scenes::DefaultBusSpecs().size(); }
+  static std::size_t Count() { return game::scenes::DefaultBusModels().size(); }
 };
 
 TEST_F(BusTemplateTest, ThreeOrMoreBusesOfDifferentSizesAndColours) {
-  const auto& specs = game::scenes::DefaultBusSpecs();
-  ASSERT_GE(specs.size(), 3u);
-  ASSERT_EQ(game::scenes::CareerBusTemplates().size(), specs.size());
+  const auto& models = game::scenes::DefaultBusModels();
+  ASSERT_GE(models.size(), 3u);
+  ASSERT_EQ(game::scenes::CareerBusTemplates().size(), models.size());
   std::set<float> lengths;
   std::set<std::string> names;
   std::set<int> paints;
-  for (const BusSpec& s : specs) {
+  for (const BusModel& s : models) {
     lengths.insert(s.length);
     names.insert(s.name);
     paints.insert(static_cast<int>(s.paint.r * 255) * 65536 +
                   static_cast<int>(s.paint.g * 255) * 256 + static_cast<int>(s.paint.b * 255));
   }
-  EXPECT_EQ(lengths.size(), specs.size());
-  EXPECT_EQ(names.size(), specs.size());
-  EXPECT_EQ(paints.size(), specs.size());
-  EXPECT_EQ(specs.front().price, 0);  // the first bus is the one every player owns
+  EXPECT_EQ(lengths.size(), models.size());
+  EXPECT_EQ(names.size(), models.size());
+  EXPECT_EQ(paints.size(), models.size());
+  EXPECT_EQ(models.front().price, 0);  // the first bus is the one every player owns
 }
 
 TEST_F(BusTemplateTest, EveryBusCarriesItsComponentsAndRoutes) {
   for (std::size_t i = 0; i < Count(); ++i) {
-    const BusSpec& spec = game::scenes::DefaultBusSpecs()[i];
-    SCOPED_TRACE(spec.name);
+    const BusModel& model = game::scenes::DefaultBusModels()[i];
+    SCOPED_TRACE(model.name);
     GameObject* bus = Spawn(i, Vec3{static_cast<float>(i) * 20.0f, 0.0f, 0.0f});
-    EXPECT_EQ(bus->name, spec.name);
+    EXPECT_EQ(bus->name, model.name);
     EXPECT_EQ(bus->tag, "Player");
     ASSERT_NE(bus->GetComponent<platform::Rigidbody>(), nullptr);
     ASSERT_NE(bus->GetComponent<platform::BoxCollider>(), nullptr);
@@ -136,7 +136,7 @@ TEST_F(BusTemplateTest, EveryBusCarriesItsComponentsAndRoutes) {
     for (const char* plate : {"Plates/Front/Text", "Plates/Back/Text"}) {
       platform::Transform* text = bus->transform().Find(plate);
       ASSERT_NE(text, nullptr) << plate;
-      EXPECT_EQ(text->gameObject().GetComponent<platform::TextMesh>()->text, spec.plate);
+      EXPECT_EQ(text->gameObject().GetComponent<platform::TextMesh>()->text, model.plate);
     }
     EXPECT_NE(bus->transform().Find("Body/Wipers/WiperL"), nullptr);
     EXPECT_NE(bus->transform().Find("Wheels/FL/Rim"), nullptr);
@@ -175,7 +175,7 @@ TEST_F(BusTemplateTest, AtAStopTheRoutesRunFromThePavementThroughTheDoorsAndBack
     return hit.point.y;
   };
   for (std::size_t i = 0; i < Count(); ++i) {
-    SCOPED_TRACE(game::scenes::DefaultBusSpecs()[i].name);
+    SCOPED_TRACE(game::scenes::DefaultBusModels()[i].name);
     GameObject* go = Spawn(i, stop.pose.position, stop.pose.rotation);
     auto* bus = go->GetComponent<game::Bus>();
     auto* chassis = go->GetComponent<platform::BoxCollider>();
@@ -202,7 +202,7 @@ TEST_F(BusTemplateTest, AtAStopTheRoutesRunFromThePavementThroughTheDoorsAndBack
 TEST_F(BusTemplateTest, EveryBusDrivesOffOnTheThrottleAndBrakesToAStop) {
   FlatGround();
   for (std::size_t i = 0; i < Count(); ++i) {
-    SCOPED_TRACE(game::scenes::DefaultBusSpecs()[i].name);
+    SCOPED_TRACE(game::scenes::DefaultBusModels()[i].name);
     GameObject* go = Spawn(i, Vec3{static_cast<float>(i) * 30.0f, 0.0f, 0.0f});
     auto* vc = go->GetComponent<platform::VehicleController>();
     StepFor(1.0);
@@ -270,7 +270,7 @@ nlohmann::json OneBus() {
      "paint": "#ff0000", "trim": "#00ff00", "roof": "#ffffff", "plate": "T 1"}]})");
 }
 
-TEST(BusSpecsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
+TEST(BusModelsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
   struct Case {
     const char* what;
     std::function<void(nlohmann::json&)> breakIt;
@@ -311,13 +311,13 @@ TEST(BusSpecsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
       {"same name twice", [](nlohmann::json& j) { j["buses"].push_back(j["buses"][0]); },
        "buses \"Test\": names must be unique"},
   };
-  ASSERT_NO_THROW(game::scenes::BusSpecsFromJson(OneBus(), "buses.json"));
+  ASSERT_NO_THROW(game::scenes::BusModelsFromJson(OneBus(), "buses.json"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nlohmann::json data = OneBus();
     c.breakIt(data);
     try {
-      game::scenes::BusSpecsFromJson(data, "buses.json");
+      game::scenes::BusModelsFromJson(data, "buses.json");
       ADD_FAILURE() << "accepted";
     } catch (const game::scenes::DataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();

@@ -259,12 +259,12 @@ TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
 TEST_F(CareerSceneTest, MenuNamesTheBusesAsTheirDataDoes) {
   PrefsStore::SetInt(keys::kFirstTime, 1);
   Load(game::scenes::kMainMenu);
-  const auto& specs = game::scenes::DefaultBusSpecs();
-  ASSERT_GE(specs.size(), 3u);
+  const auto& models = game::scenes::DefaultBusModels();
+  ASSERT_GE(models.size(), 3u);
   for (std::size_t n = 0; n < 3; ++n) {
     GameObject* label = Find("Canvas/Buses/Bus" + std::to_string(n + 1) + "/Text");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<platform::Text>()->text, specs[n].name);
+    EXPECT_EQ(label->GetComponent<platform::Text>()->text, models[n].name);
   }
 }
 

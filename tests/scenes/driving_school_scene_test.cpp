@@ -58,13 +58,13 @@ class DrivingSchoolSceneTest : public testing_support::EngineTest {
 };
 
 TEST_F(DrivingSchoolSceneTest, EverySchoolBusLooksLikeTheCareersAndCarriesTheSchoolsParts) {
-  const auto& specs = scenes::DefaultBusSpecs();
+  const auto& models = scenes::DefaultBusModels();
   const auto templates = scenes::SchoolBusTemplates();
-  ASSERT_EQ(templates.size(), specs.size());
+  ASSERT_EQ(templates.size(), models.size());
   for (std::size_t i = 0; i < templates.size(); ++i) {
-    SCOPED_TRACE(specs[i].name);
+    SCOPED_TRACE(models[i].name);
     GameObject* bus = platform::Instantiate(templates[i]);
-    EXPECT_EQ(bus->name, specs[i].name);
+    EXPECT_EQ(bus->name, models[i].name);
     EXPECT_NE(bus->transform().Find("Body"), nullptr);
     auto* lights = bus->GetComponent<game::DS_LightController>();
     ASSERT_NE(lights, nullptr);
@@ -87,7 +87,7 @@ TEST_F(DrivingSchoolSceneTest, TheSceneRunsItsLevelFromTheLoadingBarToTheDrive) 
   const auto& school = scenes::DrivingSchoolData::Default();
   EXPECT_EQ(gc->ProvidedLevels(), school.count());
   ASSERT_TRUE(gc->playerRef);
-  EXPECT_EQ(gc->playerRef->name, scenes::DefaultBusSpecs()[0].name);
+  EXPECT_EQ(gc->playerRef->name, scenes::DefaultBusModels()[0].name);
   EXPECT_TRUE(platform::FindObject("Canvas/LoadingPanel"));
   StepFor(4.6);
   ASSERT_TRUE(platform::FindObject("Canvas/InstructionPanel"));
