@@ -1,0 +1,168 @@
+#include "world/pedestrian.h"
+
+#include <cstddef>
+
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMinTurn = 1e-6f;
+
+bool IsTag(const platform::GameObject* object, const char* tag) {
+  return object && object->CompareTag(tag);
+}
+
+/// The object a collider belongs to as a vehicle: its body's object, else its own.
+const platform::GameObject* Owner(const platform::Collider& collider) {
+  if (const platform::Rigidbody* body = collider.attachedRigidbody()) return &body->gameObject();
+  return &collider.gameObject();
+}
+
+bool IsPlayer(const platform::Collider& c) {
+  return IsTag(Owner(c), "Player") || IsTag(&c.gameObject(), "Player");
+}
+
+bool IsTraffic(const platform::Collider& c) {
+  return IsTag(Owner(c), "TrafficCar") || IsTag(&c.gameObject(), "TrafficCar");
+}
+
+/// What the sight ray may meet: everything but the figures themselves, which
+/// stand inside their own limbs at eye height.
+int SightMask() {
+  return platform::LayerMask::kDefaultRaycastLayers &
+         ~platform::LayerMask::Bit(platform::Layers::Pedestrian) &
+         ~platform::LayerMask::Bit(platform::Layers::Ragdoll);
+}
+
+}  // namespace
+
+void Pedestrian::Awake() {
+  _animator = GetComponentInChildren<platform::Animator>();
+  for (platform::Collider* c : GetComponentsInChildren<platform::Collider>(true)) {
+    ragdollColliders.emplace_back(c);
+    if (&c->gameObject() != &gameObject()) c->isTrigger = false;
+  }
+  moving = true;
+  SetBool(kWalkingParameter, true);
+}
+
+void Pedestrian::Update() {
+  if (isRagdoll) return;
+  if (targetWaypoints.empty() || currentWaypointIndex < 0 ||
+      currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) {
+    return;
+  }
+  if (!moving || VehicleInSight()) {
+    StopWalking();
+    return;
+  }
+  WalkStep();
+}
+
+bool Pedestrian::VehicleInSight() const {
+  const platform::Transform& self = transform();
+  const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  platform::RaycastHit hit;
+  if (!platform::Physics::Raycast(eye, self.forward(), kSightDistance, SightMask(), &hit) ||
+      !hit.collider) {
+    return false;
+  }
+  return IsPlayer(*hit.collider) || IsTraffic(*hit.collider);
+}
+
+void Pedestrian::StopWalking() {
+  SetBool(kWalkingParameter, false);
+  idle = true;
+}
+
+void Pedestrian::WalkStep() {
+  if (idle) {
+    SetBool(kWalkingParameter, true);
+    idle = false;
+  }
+  const platform::Transform* waypoint =
+      targetWaypoints[static_cast<std::size_t>(currentWaypointIndex)].get();
+  if (!waypoint) return;
+  platform::Transform& self = transform();
+  const platform::Vec3 goal = waypoint->position();
+  const platform::Vec3 position =
+      platform::MoveTowards(self.position(), goal, movementSpeed * platform::Time::deltaTime);
+  self.SetPosition(position);
+
+  const platform::Vec3 toGoal = goal - position;
+  if (glm::length(toGoal) > kMinTurn) {
+    const platform::Vec3 d = glm::normalize(toGoal);
+    const platform::Vec3 flat{d.x, 0.0f, d.z};
+    if (glm::length(flat) > kMinTurn) {
+      self.SetRotation(platform::Slerp(self.rotation(),
+                                       platform::LookRotation(glm::normalize(flat), platform::kUp),
+                                       platform::Time::deltaTime * rotationSpeed));
+    }
+  }
+  if (glm::distance(position, goal) < kArrivalDistance) {
+    ++currentWaypointIndex;
+    if (currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) currentWaypointIndex = 0;
+  }
+}
+
+bool Pedestrian::Scares(const platform::Collider& other) const {
+  return IsPlayer(other) || (IsTraffic(other) && !isRagdoll);
+}
+
+void Pedestrian::OnTriggerEnter(platform::Collider& other) {
+  if (!Scares(other)) return;
+  moving = false;
+  StopWalking();
+  if (Crying) Crying->SetActive(true);
+  SetBool(kScaredParameter, true);
+  idle = true;
+}
+
+void Pedestrian::OnTriggerExit(platform::Collider& other) {
+  if (!Scares(other)) return;
+  SetBool(kScaredParameter, false);
+  moving = true;
+  if (Crying) Crying->SetActive(false);
+  idle = true;
+}
+
+void Pedestrian::OnCollisionEnter(const platform::Collision& collision) {
+  if (isRagdoll || !IsTag(collision.gameObject, "Player")) return;
+  GoLimp();
+}
+
+void Pedestrian::GoLimp() {
+  platform::Log::Info(kRagdollLine);
+  if (_animator) _animator->SetEnabled(false);
+  for (platform::CapsuleCollider* c : gameObject().GetComponents<platform::CapsuleCollider>()) {
+    c->SetEnabled(false);
+  }
+  for (const platform::Ref<platform::Collider>& c : ragdollColliders) {
+    if (!c) continue;
+    // The figure's own trigger is its scare volume, not a part of the body:
+    // made solid it would be a wall round the fallen figure.
+    const bool scareVolume = &c->gameObject() == &gameObject() && c->isTrigger;
+    if (platform::Rigidbody* body = c->attachedRigidbody()) body->isKinematic = false;
+    if (!scareVolume) c->isTrigger = false;
+  }
+  // The root carries only the scare volume and the crying sign now: it stays
+  // where the figure was hit instead of sailing on with the push of the impact.
+  if (auto* body = GetComponent<platform::Rigidbody>()) {
+    body->useGravity = false;
+    body->SetVelocity(platform::Vec3{0.0f});
+  }
+  if (Crying) Crying->SetActive(false);
+  isRagdoll = true;
+  removalScheduled_ = true;
+  platform::Destroy(&gameObject(), kRemoveDelay);
+}
+
+void Pedestrian::SetBool(const char* name, bool value) {
+  if (_animator) _animator->SetBool(name, value);
+}
+
+}  // namespace game
