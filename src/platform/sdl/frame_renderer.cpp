@@ -5,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/present/camera.h"
 #include "platform/present/feedback/feedback_player.h"
+#include "platform/present/graphics_quality.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
 #include "platform/sdl/driving_controls.h"
@@ -15,6 +16,7 @@ namespace platform::sdl {
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(const GlContext& context, std::string* error) {
   std::unique_ptr<FrameRenderer> r(new FrameRenderer());
   r->resources_ = std::make_unique<GpuResources>();
+  glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
   if (!r->scene_.Init(context.shaderHeader(), r->resources_.get(), &r->fonts_, error))
     return nullptr;
   if (!r->painter_.Init(context.shaderHeader(), r->resources_->white(), &r->fonts_, error)) {
@@ -28,11 +30,41 @@ FrameRenderer::~FrameRenderer() {
   if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
   if (offscreenColor_) glDeleteRenderbuffers(1, &offscreenColor_);
   if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
+  ReleaseTarget(world_);
+  ReleaseTarget(resolved_);
+}
+
+void FrameRenderer::ReleaseTarget(WorldTarget& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = WorldTarget{};
+}
+
+void FrameRenderer::EnsureTarget(WorldTarget& t, int width, int height, int samples) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
 }
 
 void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingControls* controls) {
   if (width <= 0 || height <= 0) return;
   resources_->BeginFrame();
+  const GraphicsProfile& quality = GraphicsQuality::current();
+  scene_.ApplyQuality(quality);
   scene_.Gather();
   std::vector<Camera*> cameras = Camera::allCameras();
   scene_.RenderShadows(Camera::main());
@@ -50,14 +82,25 @@ void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingContr
     cam->targetTexture->lastRenderedFrame = Time::frameCount;
   }
 
+  DrawWorld(fbo, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
+  painter_.Begin(width, height);
+  DrawScreenEffects(width, height);
+  Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  if (controls) controls->Draw(painter_, screen);
+  ui_.Draw(painter_, *resources_, screen);
+  painter_.End();
+}
+
+void FrameRenderer::DrawScreenCameras(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   Color sky = RenderSettings::SkyColor();
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : cameras) {
+  for (Camera* cam : Camera::allCameras()) {
     if (cam->targetTexture) continue;
     const ViewportRect& v = cam->rect;
     int x = static_cast<int>(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width));
@@ -68,14 +111,44 @@ void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingContr
                              static_cast<float>(height));
     scene_.DrawCamera(*cam, x, y, w, h);
   }
+}
 
-  glViewport(0, 0, width, height);
-  painter_.Begin(width, height);
-  DrawScreenEffects(width, height);
-  Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-  if (controls) controls->Draw(painter_, screen);
-  ui_.Draw(painter_, *resources_, screen);
-  painter_.End();
+void FrameRenderer::DrawWorld(GLuint fbo, int width, int height) {
+  const GraphicsProfile& quality = GraphicsQuality::current();
+  float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  GLint own = 0;
+  glGetIntegerv(GL_SAMPLES, &own);
+  // Samples the screen's picture already has (a multisampled window) are not asked for twice.
+  int samples = quality.msaaSamples > own ? std::min(quality.msaaSamples, maxSamples_) : 0;
+  bool scaled = w != width || h != height;
+  if (!scaled && samples == 0) {
+    DrawScreenCameras(width, height);
+    lastWorld_ = {width, height, own};
+    return;
+  }
+  EnsureTarget(world_, w, h, samples);
+  glBindFramebuffer(GL_FRAMEBUFFER, world_.fbo);
+  DrawScreenCameras(w, h);
+  GLuint source = world_.fbo;
+  glDisable(GL_SCISSOR_TEST);
+  // A multisampled picture resolves at its own size into a plain one of the same format
+  // (GL wants both for a resolve; the screen's format need not match), then goes on screen.
+  if (samples > 0) {
+    EnsureTarget(resolved_, w, h, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, world_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolved_.fbo;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  lastWorld_ = {w, h, samples};
 }
 
 void FrameRenderer::DrawScreenEffects(int width, int height) {

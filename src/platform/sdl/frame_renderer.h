@@ -34,11 +34,29 @@ class FrameRenderer {
 
   GpuResources& resources() { return *resources_; }
   SceneRenderer& scene() { return scene_; }
+  /// The size and samples the last frame drew the world at (the screen's own when it drew there).
+  glm::ivec3 lastWorldPicture() const { return lastWorld_; }
 
  private:
   FrameRenderer() = default;
   void DrawScreenEffects(int width, int height);
   void EnsureOffscreen(int width, int height);
+
+  /// A picture the world is drawn into before it goes on screen: smaller than the
+  /// screen for a render scale below 1, multisampled where the quality level asks.
+  struct WorldTarget {
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+  };
+  static void EnsureTarget(WorldTarget& target, int width, int height, int samples);
+  static void ReleaseTarget(WorldTarget& target);
+  void DrawScreenCameras(int width, int height);
+  /// Draws the screen's cameras into `fbo`, through a world target when the quality level asks.
+  void DrawWorld(GLuint fbo, int width, int height);
 
   std::unique_ptr<GpuResources> resources_;
   FontTexture fonts_;
@@ -50,6 +68,10 @@ class FrameRenderer {
   GLuint offscreenDepth_ = 0;
   int offscreenWidth_ = 0;
   int offscreenHeight_ = 0;
+  int maxSamples_ = 0;
+  WorldTarget world_;     // where the world is drawn at its own size or samples
+  WorldTarget resolved_;  // a multisampled world resolved before it is scaled
+  glm::ivec3 lastWorld_{0};
 };
 
 }  // namespace platform::sdl

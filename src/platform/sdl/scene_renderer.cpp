@@ -152,10 +152,19 @@ bool SceneRenderer::Init(const std::string& header, GpuResources* resources, Fon
                         reinterpret_cast<void*>(offsetof(BillboardVertex, c)));
   glBindVertexArray(0);
 
+  AllocateShadowMap(kShadowSize);
+  return true;
+}
+
+void SceneRenderer::AllocateShadowMap(int size) {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  shadowFbo_ = 0;
+  shadowSize_ = size;
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -174,7 +183,15 @@ bool SceneRenderer::Init(const std::string& header, GpuResources* resources, Fon
     glDeleteFramebuffers(1, &shadowFbo_);
     shadowFbo_ = 0;
   }
-  return true;
+}
+
+void SceneRenderer::ApplyQuality(const GraphicsProfile& profile) {
+  shadowsAllowed_ = profile.shadows;
+  drawDistance_ = std::max(0.0f, profile.drawDistance);
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  int size = std::clamp(profile.shadowMapSize, 256, std::max(256, static_cast<int>(largest)));
+  if (size != shadowSize_) AllocateShadowMap(size);
 }
 
 void SceneRenderer::Gather() {
@@ -233,7 +250,7 @@ void SceneRenderer::Gather() {
 void SceneRenderer::RenderShadows(const Camera* focus) {
   Light* sun = sun_.get();
   shadowsOn_ = false;
-  if (!sun || sun->shadows == Light::Shadows::None || !shadowFbo_) return;
+  if (!shadowsAllowed_ || !sun || sun->shadows == Light::Shadows::None || !shadowFbo_) return;
   Vec3 toSun = -sun->transform().forward();
   if (toSun.y < 0.05f) return;  // the sun is down: nothing casts a shadow
   const float radius = 45.0f;
@@ -250,14 +267,15 @@ void SceneRenderer::RenderShadows(const Camera* focus) {
   Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 320.0f);
   // Whole shadow-map texels as the camera moves: edges stand still instead of crawling.
   Vec4 origin = proj * view * Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  Vec2 texel = Vec2{origin.x, origin.y} * (kShadowSize * 0.5f);
-  Vec2 offset = (glm::round(texel) - texel) * (2.0f / kShadowSize);
+  auto mapSize = static_cast<float>(shadowSize_);
+  Vec2 texel = Vec2{origin.x, origin.y} * (mapSize * 0.5f);
+  Vec2 offset = (glm::round(texel) - texel) * (2.0f / mapSize);
   proj[3][0] += offset.x;
   proj[3][1] += offset.y;
   shadowMatrix_ = proj * view;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -665,7 +683,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   lit_.SetArray("uLightDir", lightDir_, kMaxLights);
   lit_.Set("uShadowOn", shadowsOn_ ? 1 : 0);
   lit_.Set("uShadowMatrix", shadowMatrix_);
-  lit_.Set("uShadowTexel", 1.0f / kShadowSize);
+  lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
   lit_.Set("uTex", 0);
   lit_.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
@@ -678,6 +696,11 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   for (const Item& item : items_) {
     if (!camera.DrawsLayer(item.layer)) continue;
     if (item.cull && !frustum.Sees(item.bounds)) continue;
+    // Draw distance is a perspective view's: a map seen from above shows its whole square.
+    if (item.cull && drawDistance_ > 0.0f && !view.orthographic &&
+        item.bounds.SqrDistance(view.position) > drawDistance_ * drawDistance_) {
+      continue;
+    }
     visible.push_back(&item);
   }
 

@@ -18,6 +18,7 @@
 #include "platform/core/ref.h"
 #include "platform/present/camera.h"
 #include "platform/present/color.h"
+#include "platform/present/graphics_quality.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/gpu_resources.h"
 #include "platform/sdl/ui_painter.h"
@@ -62,7 +63,8 @@ SkyColors CurrentSky();
 class SceneRenderer {
  public:
   static constexpr int kMaxLights = 8;
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize =
+      2048;  // the shadow map's side until a quality level says otherwise
 
   SceneRenderer() = default;
   ~SceneRenderer();
@@ -71,6 +73,13 @@ class SceneRenderer {
 
   bool Init(const std::string& shaderHeader, GpuResources* resources, FontTexture* fonts,
             std::string* error);
+
+  /// Follows a graphics-quality level: shadows on or off, the shadow map's size, the
+  /// draw distance. Cheap when nothing changed; a new map size takes effect at once.
+  void ApplyQuality(const GraphicsProfile& profile);
+  int shadowMapSize() const { return shadowSize_; }
+  /// True when the last RenderShadows left a shadow map for the cameras to read.
+  bool shadowsOn() const { return shadowsOn_; }
 
   /// Collects what the loaded scenes show; once a frame, before any camera draws.
   void Gather();
@@ -116,6 +125,7 @@ class SceneRenderer {
   void Billboards(const std::vector<BillboardVertex>& vertices, int mode, GLuint texture,
                   bool additive, float fogScale);
   void ChooseLights(const View& view);
+  void AllocateShadowMap(int size);
 
   GpuResources* resources_ = nullptr;
   FontTexture* fonts_ = nullptr;
@@ -140,6 +150,9 @@ class SceneRenderer {
   Ref<Light> sun_;
 
   bool shadowsOn_ = false;
+  bool shadowsAllowed_ = true;
+  int shadowSize_ = kShadowSize;
+  float drawDistance_ = 0.0f;
   Mat4 shadowMatrix_{1.0f};
   Vec4 lightPos_[kMaxLights]{};
   Vec4 lightColor_[kMaxLights]{};
