@@ -4,6 +4,7 @@
 // glides it onto a pose, and frees it again. It always acts on whatever
 // vehicle the registry calls the active player vehicle at that moment.
 #include "platform/core/platform.h"
+#include "vehicle/player_hold.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ namespace game {
 class StopPlayer : public platform::Behaviour {
  public:
   /// Both tweens of a positioned hold last this long.
-  static constexpr float kGlideSeconds = 1.0f;
+  static constexpr float kGlideSeconds = player_hold::kGlideSeconds;
   static constexpr const char* kReleaseCall = "NonKinematic";
 
   /// The most recently created StopPlayer.
@@ -34,12 +35,6 @@ class StopPlayer : public platform::Behaviour {
   void StopPlayerStayKinematic();
   /// Frees the vehicle and gives control back, whatever held it.
   void NonKinematic();
-
- private:
-  void Hold();
-  void ForceThirdPerson();
-  void SetControl(bool on);
-  void Glide(const platform::Vec3& position, const platform::Transform& pose);
 };
 
 }  // namespace game

@@ -158,14 +158,8 @@ void DS_CheckPointTrigger::JudgeOperation(const DS_TriggerCollider& rules) {
     Hide(&DS_GameController::rightHighlighter);
     Judge(IndicatorNow() == Indicator::Right);
   }
-  if (rules.isConstructionSite || rules.isLaneChanges || rules.isNoParking || rules.isExitRoad ||
-      rules.isRoadClosed) {
-    RuleViolated();
-  }
-  if (rules.isNotToTurnLeft || rules.isNotToTurnRight || rules.isTurningLeft ||
-      rules.isTurnRightOrLeft) {
-    RuleFollowed();
-  }
+  if (rules.ForbidsEntry()) RuleViolated();
+  if (rules.PermitsEntry()) RuleFollowed();
 }
 
 void DS_CheckPointTrigger::OnTriggerStay(platform::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include "drivingschool/ds_game_controller.h"
 #include "platform/present/ui/ui_image.h"
+#include "vehicle/cab_sound.h"
 
 namespace game {
 namespace {
@@ -119,42 +120,22 @@ void DS_LightController::frontLightsToggle() {
 platform::AudioSource* DS_LightController::CreateAudioSource(
     const std::string& audioName, float minDistance, float volume,
     const platform::AudioClipPtr& audioClip, bool loop, bool playNow, bool destroyAfterFinished) {
-  platform::GameObject* holder = platform::CreateGameObject(audioName, &transform());
-  holder->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-  auto* source = holder->AddComponent<platform::AudioSource>();
-  source->minDistance = minDistance;
-  source->volume = volume;
-  source->clip = audioClip;
-  source->loop = loop;
-  source->spatialBlend = 1.0f;
-  if (playNow) source->Play();
-  if (destroyAfterFinished) {
-    // With no clip there is nothing to hear: the emitter goes at the end of the frame.
-    platform::Destroy(holder, audioClip ? audioClip->length() : 0.0f);
-  }
-  return source;
+  return cab_sound::Create(transform(), audioName, minDistance, volume, audioClip, loop, playNow,
+                           destroyAfterFinished);
 }
 
 void DS_LightController::lightsOnSound() {
-  if (lightsOnSource) return;
-  lightsOnSource =
-      CreateAudioSource("lightsOnSound", kEmitterMinDistance, 1.0f, lightsOnClip, true, true, true);
+  cab_sound::PlayOnce(transform(), lightsOnSource, "lightsOnSound", lightsOnClip);
 }
 
 void DS_LightController::playHornSound() {
-  if (hornSource) return;
-  hornSource =
-      CreateAudioSource("hornSound", kEmitterMinDistance, 1.0f, hornClip, true, true, true);
+  cab_sound::PlayOnce(transform(), hornSource, "hornSound", hornClip);
 }
 
 void DS_LightController::ToggleEmitter(Ref<platform::AudioSource>& source, const char* name,
                                        float volume, const platform::AudioClipPtr& clip) {
-  if (platform::AudioSource* emitter = source.get()) {
-    emitter->Stop();
-    platform::Destroy(&emitter->gameObject());
-    // Forgotten now rather than at the end of the frame, so a second press in the same frame
-    // starts the sound again.
-    source.reset();
+  if (source) {
+    cab_sound::Remove(source);
     return;
   }
   source = CreateAudioSource(name, kEmitterMinDistance, volume, clip, true, true, false);

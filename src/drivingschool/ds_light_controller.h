@@ -7,6 +7,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/present/audio/audio.h"
+#include "vehicle/cab_sound.h"
 
 namespace platform {
 class Image;
@@ -22,7 +23,7 @@ class DS_LightController : public platform::Behaviour {
  public:
   enum class IndicatorState : std::int32_t { None = 0, Left = 1, Right = 2, Double = 3 };
 
-  static constexpr float kEmitterMinDistance = 5.0f;
+  static constexpr float kEmitterMinDistance = cab_sound::kMinDistance;
 
   static inline platform::Ref<DS_LightController> instance;
 

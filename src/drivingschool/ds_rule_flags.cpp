@@ -16,4 +16,12 @@ bool* DS_RuleFlags::Find(std::string_view name) {
   return nullptr;
 }
 
+bool DS_RuleFlags::ForbidsEntry() const {
+  return isConstructionSite || isLaneChanges || isNoParking || isExitRoad || isRoadClosed;
+}
+
+bool DS_RuleFlags::PermitsEntry() const {
+  return isNotToTurnLeft || isNotToTurnRight || isTurningLeft || isTurnRightOrLeft;
+}
+
 }  // namespace game

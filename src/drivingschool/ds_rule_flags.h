@@ -37,6 +37,12 @@ struct DS_RuleFlags {
 
   /// The flag of that name, or null when no flag is called so.
   bool* Find(std::string_view name);
+  /// A forbidden area (road works, lane change, no parking, exit road, road closed): entering
+  /// the volume is always a violation, so a careful driver keeps out of it.
+  bool ForbidsEntry() const;
+  /// A manoeuvre that is always right where the volume stands (not turning where it is
+  /// banned, taking the allowed way): entering it is always a followed rule.
+  bool PermitsEntry() const;
 };
 
 }  // namespace game

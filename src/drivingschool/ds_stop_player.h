@@ -4,13 +4,14 @@
 // pose and frees it. It acts on whatever vehicle the registry calls the active
 // player vehicle at that moment; the destination parks the bus with it.
 #include "platform/core/platform.h"
+#include "vehicle/player_hold.h"
 
 namespace game {
 
 /// Holds, glides and releases the registry's active player vehicle.
 class DS_StopPlayer : public platform::Behaviour {
  public:
-  static constexpr float kGlideSeconds = 1.0f;
+  static constexpr float kGlideSeconds = player_hold::kGlideSeconds;
   /// A positioned hold lets the bus go this long after it started.
   static constexpr float kGlideReleaseSeconds = 2.0f;
   static constexpr const char* kReleaseCall = "NonKinematic";
@@ -32,12 +33,6 @@ class DS_StopPlayer : public platform::Behaviour {
   void StopPlayerStayKinematic();
   /// Frees the bus and gives control back.
   void NonKinematic();
-
- private:
-  void Hold();
-  void ForceThirdPerson();
-  void SetControl(bool on);
-  void Glide(const platform::Transform& pose);
 };
 
 }  // namespace game

@@ -55,72 +55,18 @@ void BindSlider(platform::Slider* slider, GameController& controller, int option
   });
 }
 
-/// A volume slider a player can read: a dark track, a blue fill up to the value
-/// and a round handle at it.
-platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
-  GameObject* go = ui::Element(name, parent, at, {360, 30});
-  auto* track = go->AddComponent<platform::Image>();
-  track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
-  track->sprite = "hud_button";
-  auto* slider = go->AddComponent<platform::Slider>();
-  GameObject* fill = platform::CreateUiObject("Fill", &go->transform());
-  auto* fillRect = fill->GetComponent<platform::RectTransform>();
-  fillRect->Stretch();
-  auto* fillImage = fill->AddComponent<platform::Image>();
-  fillImage->color = Color{0.16f, 0.45f, 0.78f, 1.0f};
-  fillImage->sprite = "hud_button";
-  fillImage->raycastTarget = false;
-  GameObject* handle = ui::Element("Handle", go, {0, 0}, {34, 34});
-  auto* knob = handle->AddComponent<platform::Image>();
-  knob->sprite = "knob";
-  knob->raycastTarget = false;
-  slider->fillRect = fillRect;
-  slider->handleRect = handle->GetComponent<platform::RectTransform>();
-  slider->targetGraphic = knob;
-  slider->SetValueWithoutNotify(1.0f);
-  return slider;
-}
-
-constexpr Color kHudFace{0.09f, 0.11f, 0.15f, 0.92f};
-constexpr Color kHudBlue{0.16f, 0.45f, 0.78f, 1.0f};
-
-/// A HUD button whose own image is the lamp the vehicle lights tint (white when off,
-/// amber when on): it shows as the rim around a dark face that carries a glyph and a caption.
+/// A lamp button placed as data/hud.json says.
 platform::Button* LampButton(const std::string& name, GameObject* parent, const std::string& glyph,
                              const std::string& caption) {
   const UiPlace& place = HudLayout().Of(name);
-  const Vec2 size = place.size;
-  GameObject* go = ui::Element(name, parent, place.at, size);
-  auto* lamp = go->AddComponent<platform::Image>();
-  lamp->color = Color::white();
-  lamp->sprite = "hud_button";
-  auto* button = go->AddComponent<platform::Button>();
-  button->targetGraphic = lamp;
-  auto* face =
-      ui::Element("Face", go, {0, 0}, size - Vec2{10, 10})->AddComponent<platform::Image>();
-  face->color = kHudFace;
-  face->sprite = "hud_button";
-  face->raycastTarget = false;
-  ui::Label("Text", go, {0, 8}, {size.x - 10, 36}, glyph, 28);
-  ui::Label("Caption", go, {0, -19}, {size.x - 10, 20}, caption, 13);
-  return button;
+  return ui::LampButton(name, parent, place.at, place.size, glyph, caption);
 }
 
-/// A plain HUD button placed as data/hud.json says for `place`: dark face, white label shrunk
-/// to fit.
+/// A plain HUD button placed as data/hud.json says for `place`.
 platform::Button* HudButton(const std::string& name, GameObject* parent, const std::string& place,
                             const std::string& text) {
   const UiPlace& at = HudLayout().Of(place);
-  platform::Button* button = ui::MakeButton(name, parent, at.at, at.size, text);
-  auto* image = button->GetComponent<platform::Image>();
-  image->color = kHudBlue;
-  image->sprite = "hud_button";
-  if (auto* label = button->GetComponentInChildren<platform::Text>()) {
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 22;
-  }
-  return button;
+  return ui::HudButton(name, parent, at.at, at.size, text);
 }
 
 /// The dashboard at the bottom, between the light controls and the pedals: the
@@ -245,17 +191,8 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   // other.
   auto* wiperOn = HudButton("WiperOn", panel, "Wipers", "Wipers: off");
   auto* wiperOff = HudButton("WiperOff", panel, "Wipers", "Wipers: on");
-  Ref<GameObject> onRef = &wiperOn->gameObject();
-  Ref<GameObject> offRef = &wiperOff->gameObject();
-  Bind(wiperOn, gc, [onRef, offRef](GameController& g) {
-    g.SetWiper(true);
-    if (onRef) onRef->SetActive(false);
-    if (offRef) offRef->SetActive(true);
-  });
-  Bind(wiperOff, gc, [onRef, offRef](GameController& g) {
-    g.SetWiper(false);
-    if (offRef) offRef->SetActive(false);
-    if (onRef) onRef->SetActive(true);
+  ui::SwapButtons(wiperOn, wiperOff, [ref = Ref<GameController>(&gc)](bool on) {
+    if (GameController* g = ref.get()) g->SetWiper(on);
   });
   wiperOn->gameObject().SetActive(false);
   wiperOff->gameObject().SetActive(false);
@@ -325,8 +262,8 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
   }
   ui::Label("SoundLabel", panel, {0, 120}, {300, 30}, "Sound", 22);
   ui::Label("MusicLabel", panel, {0, 30}, {300, 30}, "Music", 22);
-  gc.soundSlider = VolumeSlider("SoundSlider", panel, {0, 80});
-  gc.musicSlider = VolumeSlider("MusicSlider", panel, {0, -10});
+  gc.soundSlider = ui::VolumeSlider("SoundSlider", panel, {0, 80});
+  gc.musicSlider = ui::VolumeSlider("MusicSlider", panel, {0, -10});
   BindSlider(gc.soundSlider.get(), gc, 4);
   BindSlider(gc.musicSlider.get(), gc, 3);
 
@@ -476,7 +413,7 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   messages.chatTransform = &chat->transform();
   auto* titleBar =
       ui::Element("TitleBar", chat, {0, barY}, {chatSize.x, 28})->AddComponent<platform::Image>();
-  titleBar->color = kHudBlue;
+  titleBar->color = ui::kHudBlue;
   titleBar->sprite = "hud_card";
   titleBar->raycastTarget = false;
   auto* title =

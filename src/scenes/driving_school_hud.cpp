@@ -39,8 +39,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Color kHudFace{0.09f, 0.11f, 0.15f, 0.92f};
-constexpr Color kHudBlue{0.16f, 0.45f, 0.78f, 1.0f};
 constexpr Color kCard{0.04f, 0.06f, 0.1f, 0.85f};
 constexpr Color kLampOff{0.18f, 0.18f, 0.2f, 1.0f};
 constexpr int kCountStep = 50;
@@ -67,35 +65,10 @@ platform::Image* Picture(const std::string& name, GameObject* parent, Vec2 at, V
   return image;
 }
 
-/// A HUD button whose own image is the lamp the bus's lights tint (white off, pressed tint
-/// on): the rim around a dark face that carries a glyph and a caption.
+/// The school's cab buttons are all of one size.
 platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 at,
                              const std::string& glyph, const std::string& caption) {
-  const Vec2 size{80, 68};
-  GameObject* go = ui::Element(name, parent, at, size);
-  auto* lamp = go->AddComponent<platform::Image>();
-  lamp->color = Color::white();
-  lamp->sprite = "hud_button";
-  auto* button = go->AddComponent<platform::Button>();
-  button->targetGraphic = lamp;
-  Picture("Face", go, {0, 0}, size - Vec2{10, 10}, kHudFace);
-  ui::Label("Text", go, {0, 8}, {70, 36}, glyph, 28);
-  ui::Label("Caption", go, {0, -19}, {70, 20}, caption, 13);
-  return button;
-}
-
-platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
-                            const std::string& text) {
-  platform::Button* button = ui::MakeButton(name, parent, at, size, text);
-  auto* image = button->GetComponent<platform::Image>();
-  image->color = kHudBlue;
-  image->sprite = "hud_button";
-  if (auto* label = button->GetComponentInChildren<platform::Text>()) {
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 22;
-  }
-  return button;
+  return ui::LampButton(name, parent, at, {80, 68}, glyph, caption);
 }
 
 void Keys(platform::Button* button, std::vector<platform::KeyCode> keys) {
@@ -104,14 +77,6 @@ void Keys(platform::Button* button, std::vector<platform::KeyCode> keys) {
 
 void KeysOf(platform::Button* button, const char* action) {
   button->gameObject().AddComponent<platform::KeyBinding>(std::string(action));
-}
-
-platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
-  GameObject* go = ui::Element(name, parent, at, {360, 30});
-  go->AddComponent<platform::Image>()->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
-  auto* slider = go->AddComponent<platform::Slider>();
-  slider->SetValueWithoutNotify(1.0f);
-  return slider;
 }
 
 /// The loading bar: a bar that fills over the five seconds the panel stays, with DS_LoadBar.
@@ -145,7 +110,7 @@ void BuildInstructionPanel(GameObject* canvas, DS_GameController& gc) {
   auto* typer = text->gameObject().AddComponent<game::DS_TypeWriterEffect>();
   typer->typerAudioSource = text->gameObject().AddComponent<platform::AudioSource>();
   typer->typerAudioClip = platform::SoundBank::Get("typing_click");
-  auto* go = HudButton("Continue", panel, {0, -160}, {240, 64}, "Let's go!");
+  auto* go = ui::HudButton("Continue", panel, {0, -160}, {240, 64}, "Let's go!");
   Bind(go, gc, [](DS_GameController& g) { g.Continue(); });
   KeysOf(go, platform::actions::kSkip);
   gc.missionInstructionPanel = Hidden(panel);
@@ -158,7 +123,7 @@ void BuildAlertPanel(GameObject* canvas, DS_GameController& gc) {
   handler->alert_Icon = Picture("Icon", panel, {-300, 130}, {70, 70}, Color::white(), "");
   handler->alert_ContextTitle = ui::Label("Title", panel, {30, 130}, {560, 56}, "", 36);
   handler->alert_Context = ui::Label("Text", panel, {0, 40}, {700, 100}, "", 26);
-  auto* ok = HudButton("OK", panel, {0, -60}, {200, 60}, "OK");
+  auto* ok = ui::HudButton("OK", panel, {0, -60}, {200, 60}, "OK");
   Bind(ok, gc, [](DS_GameController& g) { g.AlertOK(); });
   KeysOf(ok, platform::actions::kSkip);
   gc.missionAlertPanel = Hidden(panel);
@@ -225,25 +190,16 @@ void BuildCabButtons(GameObject* panel, DS_GameController& gc, DrivingSchoolHud&
   gc.doubleIndicatorIcon = hazard->GetComponent<platform::Image>();
   gc.headlightIcon = lights->GetComponent<platform::Image>();
 
-  auto* horn = HudButton("Horn", panel, {590, 160}, {80, 60}, "Horn");
+  auto* horn = ui::HudButton("Horn", panel, {590, 160}, {80, 60}, "Horn");
   Bind(horn, gc, [](DS_GameController& g) { g.playSound(3); });
   Keys(horn, {platform::KeyCode::B});
-  Bind(HudButton("Reverse", panel, {-82, -232}, {80, 60}, "Rev"), gc,
+  Bind(ui::HudButton("Reverse", panel, {-82, -232}, {80, 60}, "Rev"), gc,
        [](DS_GameController& g) { g.playSound(0); });
 
-  auto* wiperOn = HudButton("WiperOn", panel, {-172, -232}, {80, 60}, "Wipe");
-  auto* wiperOff = HudButton("WiperOff", panel, {-172, -232}, {80, 60}, "Wipe off");
-  Ref<GameObject> onRef = &wiperOn->gameObject();
-  Ref<GameObject> offRef = &wiperOff->gameObject();
-  Bind(wiperOn, gc, [onRef, offRef](DS_GameController& g) {
-    g.SetWiper(true);
-    if (onRef) onRef->SetActive(false);
-    if (offRef) offRef->SetActive(true);
-  });
-  Bind(wiperOff, gc, [onRef, offRef](DS_GameController& g) {
-    g.SetWiper(false);
-    if (offRef) offRef->SetActive(false);
-    if (onRef) onRef->SetActive(true);
+  auto* wiperOn = ui::HudButton("WiperOn", panel, {-172, -232}, {80, 60}, "Wipe");
+  auto* wiperOff = ui::HudButton("WiperOff", panel, {-172, -232}, {80, 60}, "Wipe off");
+  ui::SwapButtons(wiperOn, wiperOff, [ref = Ref<DS_GameController>(&gc)](bool on) {
+    if (DS_GameController* g = ref.get()) g->SetWiper(on);
   });
   wiperOff->gameObject().SetActive(false);
   hud.wiperOn = &wiperOn->gameObject();
@@ -253,7 +209,7 @@ void BuildCabButtons(GameObject* panel, DS_GameController& gc, DrivingSchoolHud&
 /// Pointers over the buttons a first lesson teaches; pressing one presses for the pupil.
 void BuildPointers(GameObject* panel, DS_GameController& gc) {
   auto pointer = [panel, &gc](const char* name, Vec2 at) {
-    auto* button = HudButton(name, panel, at, {120, 56}, "Tap here!");
+    auto* button = ui::HudButton(name, panel, at, {120, 56}, "Tap here!");
     button->GetComponent<platform::Image>()->color = Color{1.0f, 0.55f, 0.1f, 1.0f};
     Bind(button, gc, [](DS_GameController& g) { g.HighlighterButtonClicked(); });
     return Hidden(&button->gameObject());
@@ -276,12 +232,12 @@ void BuildMirrors(GameObject* panel, game::SideMirrorController& mirrors) {
   mirrors.leftMirror = view("LeftMirrorView", kLeftMirrorTexture, -300);
   mirrors.rightMirror = view("RightMirrorView", kRightMirrorTexture, 300);
   Ref<game::SideMirrorController> ref = &mirrors;
-  auto* left = HudButton("LeftMirror", panel, {-420, 320}, {90, 50}, "Mirror L");
+  auto* left = ui::HudButton("LeftMirror", panel, {-420, 320}, {90, 50}, "Mirror L");
   left->onClick.AddListener(
       [ref, icon = Ref<platform::Image>(left->GetComponent<platform::Image>())] {
         if (ref) ref->LeftMirrorBtnPressed(icon.get());
       });
-  auto* right = HudButton("RightMirror", panel, {-320, 320}, {90, 50}, "Mirror R");
+  auto* right = ui::HudButton("RightMirror", panel, {-320, 320}, {90, 50}, "Mirror R");
   right->onClick.AddListener(
       [ref, icon = Ref<platform::Image>(right->GetComponent<platform::Image>())] {
         if (ref) ref->RightMirrorBtnPressed(icon.get());
@@ -314,13 +270,13 @@ void BuildGamePlay(GameObject* canvas, DS_GameController& gc, game::SideMirrorCo
   Picture("DistanceBack", panel, {200, 320}, {160, 44}, Color{0, 0, 0, 0.45f});
   readout->distanceText = ui::Label("Distance", panel, {200, 320}, {160, 44}, "0.00 KM", 24);
 
-  auto* pause = HudButton("Pause", panel, {590, 320}, {80, 60}, "II");
+  auto* pause = ui::HudButton("Pause", panel, {590, 320}, {80, 60}, "II");
   Bind(pause, gc, [](DS_GameController& g) {
     g.DistanceCheck(false);
     g.pauseGame();
   });
   KeysOf(pause, platform::actions::kPause);
-  auto* cameraButton = HudButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
+  auto* cameraButton = ui::HudButton("Camera", panel, {590, 240}, {80, 60}, "Cam");
   KeysOf(cameraButton, platform::actions::kCamera);
   if (camera) {
     cameraButton->onClick.AddListener([ref = Ref<platform::VehicleCamera>(camera)] {
@@ -335,7 +291,7 @@ void BuildGamePlay(GameObject* canvas, DS_GameController& gc, game::SideMirrorCo
 }
 
 void BuildEngineStart(GameObject* canvas, DS_GameController& gc) {
-  auto* start = HudButton("EngineStart", canvas, {0, -200}, {260, 90}, "Start engine");
+  auto* start = ui::HudButton("EngineStart", canvas, {0, -200}, {260, 90}, "Start engine");
   start->GetComponent<platform::Image>()->color = Color{0.15f, 0.65f, 0.25f, 1.0f};
   Bind(start, gc, [](DS_GameController& g) {
     g.toggleEngine();
@@ -359,9 +315,9 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   Bind(ui::MakeButton("Home", panel, {220, -290}, {200, 60}, "Home"), gc,
        [](DS_GameController& g) { g.pauseElements(0); });
   ui::Label("SoundLabel", panel, {0, 150}, {300, 30}, "Sound", 22);
-  gc.soundSlider = VolumeSlider("SoundSlider", panel, {0, 115});
+  gc.soundSlider = ui::VolumeSlider("SoundSlider", panel, {0, 115});
   ui::Label("MusicLabel", panel, {0, 75}, {300, 30}, "Music", 22);
-  gc.musicSlider = VolumeSlider("MusicSlider", panel, {0, 40});
+  gc.musicSlider = ui::VolumeSlider("MusicSlider", panel, {0, 40});
 
   GameObject* controls = ui::Element("Controls", panel, {0, -50}, {760, 100});
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};

@@ -311,33 +311,8 @@ DrivingSchoolLevel ReadLevel(const json& e, const Where& at, const CityLayout& c
 
 }  // namespace
 
-bool* RuleFlags::Find(const std::string& name) {
-  bool* flags[] = {
-      &isAlertPanel, &isLeftTurn,      &isRightTurn,      &isTrafficLights,    &isStopSign,
-      &isUTurn,      &isHumanWalking,  &isSpeedLimit,     &isConstructionSite, &isLaneChanges,
-      &isTest,       &isSchoolZone,    &isYield,          &isNoParking,        &isExitRoad,
-      &isRoadClosed, &isNotToTurnLeft, &isNotToTurnRight, &isTurningLeft,      &isTurnRightOrLeft};
-  const auto& names = Names();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (name == names[i]) return flags[i];
-  }
-  return nullptr;
-}
-
-const std::array<const char*, 20>& RuleFlags::Names() {
-  static const std::array<const char*, 20> names = {
-      "isAlertPanel",    "isLeftTurn",       "isRightTurn",
-      "isTrafficLights", "isStopSign",       "isUTurn",
-      "isHumanWalking",  "isSpeedLimit",     "isConstructionSite",
-      "isLaneChanges",   "isTest",           "isSchoolZone",
-      "isYield",         "isNoParking",      "isExitRoad",
-      "isRoadClosed",    "isNotToTurnLeft",  "isNotToTurnRight",
-      "isTurningLeft",   "isTurnRightOrLeft"};
-  return names;
-}
-
-bool RuleFlags::ForbidsEntry() const {
-  return isConstructionSite || isLaneChanges || isNoParking || isExitRoad || isRoadClosed;
+bool* RuleFlags::Find(std::string_view name) {
+  return name == "isAlertPanel" ? &isAlertPanel : DS_RuleFlags::Find(name);
 }
 
 const DrivingSchoolLevel* DrivingSchoolData::Find(int level) const {

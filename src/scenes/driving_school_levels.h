@@ -10,12 +10,13 @@
 // towards the second, m metres from the first one's centre, facing that way
 // ("lateral" moves it to the right, negative to the left). Every place is
 // resolved here, so the scene and its components read plain poses and sizes.
-#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "drivingschool/ds_rule_flags.h"
 #include "platform/core/math.h"
 #include "scenes/city_layout.h"
 
@@ -31,37 +32,13 @@ struct LevelVolume {
   int toNode = -1;
 };
 
-/// The rule flags a volume carries, in the order the checkpoints judge them.
-/// `isAlertPanel` only means something on an "Alert" volume.
-struct RuleFlags {
+/// The rule flags a volume carries: the school's own 19, judged by the checkpoints, and
+/// `isAlertPanel`, which only means something on an "Alert" volume.
+struct RuleFlags : game::DS_RuleFlags {
   bool isAlertPanel = false;
-  bool isLeftTurn = false;
-  bool isRightTurn = false;
-  bool isTrafficLights = false;
-  bool isStopSign = false;
-  bool isUTurn = false;
-  bool isHumanWalking = false;
-  bool isSpeedLimit = false;
-  bool isConstructionSite = false;
-  bool isLaneChanges = false;
-  bool isTest = false;
-  bool isSchoolZone = false;
-  bool isYield = false;
-  bool isNoParking = false;
-  bool isExitRoad = false;
-  bool isRoadClosed = false;
-  bool isNotToTurnLeft = false;
-  bool isNotToTurnRight = false;
-  bool isTurningLeft = false;
-  bool isTurnRightOrLeft = false;
 
-  /// The flag of that name ("isLeftTurn"), or null when there is none.
-  bool* Find(const std::string& name);
-  /// The names of the flags in judging order, "isAlertPanel" first.
-  static const std::array<const char*, 20>& Names();
-  /// A flag that is always a violation at entry (construction, lane change, no parking,
-  /// exit road, road closed): the model pupil keeps out of such a volume.
-  bool ForbidsEntry() const;
+  /// The flag of that name ("isLeftTurn", "isAlertPanel"), or null when there is none.
+  bool* Find(std::string_view name);
 };
 
 /// What the world shows at a rule volume, for the player to read before it.

@@ -153,10 +153,7 @@ void DressSchoolBus(GameObject& root) {
 // ---------------------------------------------------------------- a level's contents
 
 void CopyFlags(const RuleFlags& from, game::DS_RuleFlags& to) {
-  RuleFlags source = from;
-  for (std::string_view name : game::DS_RuleFlags::kNames) {
-    if (bool* flag = source.Find(std::string(name))) *to.Find(name) = *flag;
-  }
+  to = static_cast<const game::DS_RuleFlags&>(from);
 }
 
 /// A gate of two glowing posts and a banner the player drives through.

@@ -1,6 +1,7 @@
 #include "scenes/ui_kit.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/core/platform.h"
 #include "platform/present/animator.h"
@@ -50,6 +51,73 @@ platform::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 a
   button->targetGraphic = image;
   Label("Text", go, {0, 0}, size, text, 22);
   return button;
+}
+
+platform::Button* LampButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                             const std::string& glyph, const std::string& caption) {
+  GameObject* go = Element(name, parent, at, size);
+  auto* lamp = go->AddComponent<platform::Image>();
+  lamp->color = Color::white();
+  lamp->sprite = "hud_button";
+  auto* button = go->AddComponent<platform::Button>();
+  button->targetGraphic = lamp;
+  auto* face = Element("Face", go, {0, 0}, size - Vec2{10, 10})->AddComponent<platform::Image>();
+  face->color = kHudFace;
+  face->sprite = "hud_button";
+  face->raycastTarget = false;
+  Label("Text", go, {0, 8}, {size.x - 10, 36}, glyph, 28);
+  Label("Caption", go, {0, -19}, {size.x - 10, 20}, caption, 13);
+  return button;
+}
+
+platform::Button* HudButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                            const std::string& text) {
+  platform::Button* button = MakeButton(name, parent, at, size, text);
+  auto* image = button->GetComponent<platform::Image>();
+  image->color = kHudBlue;
+  image->sprite = "hud_button";
+  if (auto* label = button->GetComponentInChildren<platform::Text>()) {
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 22;
+  }
+  return button;
+}
+
+void SwapButtons(platform::Button* on, platform::Button* off, std::function<void(bool)> set) {
+  platform::Ref<GameObject> onRef = &on->gameObject();
+  platform::Ref<GameObject> offRef = &off->gameObject();
+  auto hand = [onRef, offRef, set](bool switchOn) {
+    set(switchOn);
+    if (onRef) onRef->SetActive(!switchOn);
+    if (offRef) offRef->SetActive(switchOn);
+  };
+  on->onClick.AddListener([hand] { hand(true); });
+  off->onClick.AddListener([hand] { hand(false); });
+}
+
+platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
+  GameObject* go = Element(name, parent, at, {360, 30});
+  auto* track = go->AddComponent<platform::Image>();
+  track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
+  track->sprite = "hud_button";
+  auto* slider = go->AddComponent<platform::Slider>();
+  GameObject* fill = platform::CreateUiObject("Fill", &go->transform());
+  auto* fillRect = fill->GetComponent<platform::RectTransform>();
+  fillRect->Stretch();
+  auto* fillImage = fill->AddComponent<platform::Image>();
+  fillImage->color = kHudBlue;
+  fillImage->sprite = "hud_button";
+  fillImage->raycastTarget = false;
+  GameObject* handle = Element("Handle", go, {0, 0}, {34, 34});
+  auto* knob = handle->AddComponent<platform::Image>();
+  knob->sprite = "knob";
+  knob->raycastTarget = false;
+  slider->fillRect = fillRect;
+  slider->handleRect = handle->GetComponent<platform::RectTransform>();
+  slider->targetGraphic = knob;
+  slider->SetValueWithoutNotify(1.0f);
+  return slider;
 }
 
 GameObject* AnimatedLoadingPanel(GameObject* canvas, float loadingSeconds) {

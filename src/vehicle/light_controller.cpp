@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "vehicle/cab_sound.h"
+
 namespace game {
 namespace {
 
@@ -9,7 +11,7 @@ using platform::Color;
 using platform::Image;
 using platform::Ref;
 
-constexpr float kEmitterMinDistance = 5.0f;
+constexpr float kEmitterMinDistance = cab_sound::kMinDistance;
 constexpr int kRadioChatterClipCount = 5;
 
 /// Tints one of the HUD's lamp images. A scene without the image keeps
@@ -37,16 +39,6 @@ void LightController::SetShown(const Ref<platform::GameObject>& object, bool sho
 bool LightController::IsLit(const Ref<platform::GameObject>& object) {
   platform::GameObject* target = object.get();
   return target && target->activeInHierarchy();
-}
-
-void LightController::DestroyEmitter(Ref<platform::AudioSource>& source) {
-  if (platform::AudioSource* emitter = source.get()) {
-    emitter->Stop();
-    platform::Destroy(&emitter->gameObject());
-  }
-  // Cleared now rather than at the end of the frame, so a second press in the
-  // same frame sees the sound as gone.
-  source.reset();
 }
 
 void LightController::leftIndOn() {
@@ -147,32 +139,16 @@ platform::AudioSource* LightController::CreateAudioSource(const std::string& aud
                                                           const platform::AudioClipPtr& audioClip,
                                                           bool loop, bool playNow,
                                                           bool destroyAfterFinished) {
-  platform::GameObject* holder = platform::CreateGameObject(audioName, &transform());
-  holder->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-  auto* source = holder->AddComponent<platform::AudioSource>();
-  source->minDistance = minDistance;
-  source->volume = volume;
-  source->clip = audioClip;
-  source->loop = loop;
-  source->spatialBlend = 1.0f;
-  if (playNow) source->Play();
-  if (destroyAfterFinished) {
-    // With no clip there is nothing to hear: the emitter goes at the end of the frame.
-    platform::Destroy(holder, audioClip ? audioClip->length() : 0.0f);
-  }
-  return source;
+  return cab_sound::Create(transform(), audioName, minDistance, volume, audioClip, loop, playNow,
+                           destroyAfterFinished);
 }
 
 void LightController::playHornSound() {
-  if (hornSource) return;
-  hornSource =
-      CreateAudioSource("hornSound", kEmitterMinDistance, 1.0f, hornClip, true, true, true);
+  cab_sound::PlayOnce(transform(), hornSource, "hornSound", hornClip);
 }
 
 void LightController::lightsOnSound() {
-  if (lightsOnSource) return;
-  lightsOnSource =
-      CreateAudioSource("lightsOnSound", kEmitterMinDistance, 1.0f, lightsOnClip, true, true, true);
+  cab_sound::PlayOnce(transform(), lightsOnSource, "lightsOnSound", lightsOnClip);
 }
 
 void LightController::playRadioChatter() {
@@ -192,14 +168,14 @@ void LightController::playRadioChatter() {
 }
 
 void LightController::playParkSound() {
-  DestroyEmitter(parkSource);
+  cab_sound::Remove(parkSource);
   parkSource =
       CreateAudioSource("parkSound", kEmitterMinDistance, 1.0f, parkClip, true, true, true);
 }
 
 void LightController::playIndicatorSound() {
   if (indicatorState == None) {
-    DestroyEmitter(indicatorSource);
+    cab_sound::Remove(indicatorSource);
     return;
   }
   if (indicatorSource) return;
@@ -209,7 +185,7 @@ void LightController::playIndicatorSound() {
 
 void LightController::playWiperSound() {
   if (windShieldSource) {
-    DestroyEmitter(windShieldSource);
+    cab_sound::Remove(windShieldSource);
     return;
   }
   windShieldSource = CreateAudioSource("windShieldSound", kEmitterMinDistance, 1.0f, windShieldClip,
@@ -219,13 +195,13 @@ void LightController::playWiperSound() {
 // Only the newest brake and reverse emitters are kept; the older one is
 // released rather than left looping silently on the vehicle.
 void LightController::playBrakeSound() {
-  DestroyEmitter(brakeSource);
+  cab_sound::Remove(brakeSource);
   brakeSource =
       CreateAudioSource("brakeSound", kEmitterMinDistance, 0.0f, brakeClip, true, true, false);
 }
 
 void LightController::playReverseSound() {
-  DestroyEmitter(reverseSource);
+  cab_sound::Remove(reverseSource);
   reverseSource =
       CreateAudioSource("reverseSound", kEmitterMinDistance, 0.0f, reverseClip, true, true, false);
 }

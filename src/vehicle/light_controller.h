@@ -103,7 +103,6 @@ class LightController : public platform::Behaviour {
  private:
   static void SetShown(const platform::Ref<platform::GameObject>& object, bool shown);
   static bool IsLit(const platform::Ref<platform::GameObject>& object);
-  static void DestroyEmitter(platform::Ref<platform::AudioSource>& source);
 };
 
 }  // namespace game
