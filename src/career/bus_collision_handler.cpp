@@ -2,15 +2,26 @@
 
 #include "career/game_controller.h"
 #include "career/passenger_dialogue.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
 
 namespace game {
 
 void BusCollisionHandler::Awake() { TotalTimesHit = 0; }
 
 void BusCollisionHandler::OnCollisionEnter(const platform::Collision& collision) {
+  Hit(collision.gameObject);
+}
+
+void BusCollisionHandler::OnTriggerEnter(platform::Collider& other) {
+  if (!other.CompareTag(kTrafficCarTag)) return;
+  platform::Rigidbody* body = other.attachedRigidbody();
+  Hit(body ? &body->gameObject() : &other.gameObject());
+}
+
+void BusCollisionHandler::Hit(const platform::GameObject* other) {
   if (!canDetectCollision) return;
-  const platform::GameObject* other = collision.gameObject;
   if (!other || !platform::LayerMask::Contains(collisionLayer, other->layer)) return;
 
   if (PassengerDialogue::_instance) {

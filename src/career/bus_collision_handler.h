@@ -5,8 +5,9 @@
 #include "platform/physics/layers.h"
 
 namespace platform {
+class Collider;
 struct Collision;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -14,6 +15,7 @@ namespace game {
 class BusCollisionHandler : public platform::Behaviour {
  public:
   static constexpr float kDeadTime = 4.5f;
+  static constexpr const char* kTrafficCarTag = "TrafficCar";
   static constexpr const char* kDetectCall = "EnableCollisionDetection";
   /// Every this many counted collisions the sad emoji shows.
   static constexpr int kEmojiEvery = 3;
@@ -31,8 +33,12 @@ class BusCollisionHandler : public platform::Behaviour {
 
   void Awake() override;
   void OnCollisionEnter(const platform::Collision& collision) override;
+  /// A traffic car whose volume the bus comes into is a bump: the bus's traffic collision
+  /// throws the car off the road at that moment, so its solid body never touches the bus.
+  void OnTriggerEnter(platform::Collider& other) override;
 
  private:
+  void Hit(const platform::GameObject* other);
   void CountCollision();
 };
 

@@ -33,6 +33,7 @@
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
 #include "world/skybox_changer.h"
+#include "world/traffic_collision.h"
 
 namespace game::scenes {
 using platform::Color;
@@ -739,6 +740,8 @@ void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
                                platform::LayerMask::Bit(platform::Layers::Traffic) |
                                platform::LayerMask::Bit(platform::Layers::Pedestrian);
   root.AddComponent<PassengerCollisionHandler>();
+  // The damage bill: every traffic car the bus runs into and every knock on a building.
+  root.AddComponent<TrafficCollision>();
   auto* lights = root.AddComponent<LightController>();
   BuildLights(model, m, t, *lights);
   auto* sounds = root.AddComponent<BusSounds>();

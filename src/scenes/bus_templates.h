@@ -4,7 +4,7 @@
 // Player, origin on the road under its middle, facing +Z, doors on the right)
 // carries Rigidbody, the chassis BoxCollider, VehicleController (engine on,
 // control allowed), VehicleCameraConfig, Bus, SittingPassengers,
-// BusCollisionHandler, PassengerCollisionHandler, LightController and
+// BusCollisionHandler, PassengerCollisionHandler, TrafficCollision, LightController and
 // AOShadowCar. Its children:
 //   Body                       the exterior (VehicleCameraConfig.exterior): paint, glass, lamps
 //   housings Body/SteeringWheel         the steering wheel seen from outside (ExternalSteering)

@@ -43,6 +43,7 @@
 #include "shell/prefs_keys.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/side_mirror_controller.h"
+#include "world/traffic_collision.h"
 #include "world/traffic_light.h"
 
 namespace game::scenes {
@@ -127,6 +128,9 @@ void DressSchoolBus(GameObject& root) {
   if (auto* c = root.GetComponent<game::Bus>()) platform::DestroyImmediate(c);
   if (auto* c = root.GetComponent<game::SittingPassengers>()) platform::DestroyImmediate(c);
   if (auto* c = root.GetComponent<game::BusCollisionHandler>()) platform::DestroyImmediate(c);
+  // The school charges nothing for a bump: its own traffic contact only shakes the camera and
+  // puts the car aside.
+  if (auto* c = root.GetComponent<game::TrafficCollision>()) platform::DestroyImmediate(c);
   if (auto* c = root.GetComponent<game::PassengerCollisionHandler>()) {
     platform::DestroyImmediate(c);
   }

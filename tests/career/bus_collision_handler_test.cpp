@@ -12,7 +12,10 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/present/particle_system.h"
+#include "platform/services/prefs_store.h"
+#include "shell/prefs_keys.h"
 #include "support/engine_fixture.h"
+#include "world/traffic_collision.h"
 
 namespace {
 
@@ -173,6 +176,72 @@ TEST_F(BusCollisionHandlerTest, ThePhysicalContactOfTheBusBodyIsCounted) {
   StepFor(1.0);
   EXPECT_EQ(BusCollisionHandler::TotalTimesHit, 1);
   EXPECT_FALSE(handler->canDetectCollision);
+}
+
+/// The bus as the career builds it (counting bumps and paying for them) meeting a traffic car
+/// as the traffic builds them: a solid box inside a slightly larger volume.
+class BusMeetsTrafficCarTest : public BusCollisionHandlerTest {
+ protected:
+  void SetUp() override {
+    BusCollisionHandlerTest::SetUp();
+    AddDialogue();
+    auto* busBox = bus->AddComponent<platform::BoxCollider>();
+    busBox->size = Vec3{2.5f, 3.0f, 10.0f};
+    busBox->center = Vec3{0.0f, 1.5f, 0.0f};
+    body = bus->AddComponent<platform::Rigidbody>();
+    body->useGravity = false;
+    bus->AddComponent<game::TrafficCollision>();
+    bus->transform().SetPosition(kBusAt);
+
+    auto* solid = car->AddComponent<platform::BoxCollider>();
+    solid->size = Vec3{1.9f, 1.5f, 4.4f};
+    solid->center = Vec3{0.0f, 0.75f, 0.0f};
+    auto* volume = car->AddComponent<platform::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = solid->size + Vec3{0.4f, 0.2f, 0.8f};
+    volume->center = solid->center;
+    auto* carBody = car->AddComponent<platform::Rigidbody>();
+    carBody->isKinematic = true;
+    carBody->useGravity = false;
+    car->transform().SetPosition(kBusAt + Vec3{0.0f, 0.0f, 14.0f});
+  }
+
+  static constexpr Vec3 kBusAt{40.0f, 0.0f, 40.0f};
+  platform::Rigidbody* body = nullptr;
+};
+
+TEST_F(BusMeetsTrafficCarTest, ABumpIntoATrafficCarCountsOnceAndCostsFifteenOnce) {
+  // Fast enough that the volume and the solid meet in the same physics step, or slow enough
+  // that the volume is touched steps before the solid would be.
+  for (float speed : {1.0f, 8.0f, 30.0f}) {
+    SCOPED_TRACE(speed);
+    StepFor(5.0);
+    BusCollisionHandler::TotalTimesHit = 0;
+    platform::PrefsStore::SetFloat(game::prefs_keys::kExpenses, 0.0f);
+    bus->transform().SetPosition(kBusAt);
+    car->transform().SetPosition(kBusAt + Vec3{0.0f, 0.0f, 14.0f});
+    body->SetVelocity(Vec3{0.0f, 0.0f, speed});
+    const int lines = chat.entries();
+    platform::Vec3 thrownTo{0.0f};
+    for (int i = 0; i < 600 && BusCollisionHandler::TotalTimesHit == 0; ++i) Step();
+    thrownTo = car->transform().position();
+    body->SetVelocity(Vec3{0.0f});
+    StepFor(1.0);
+    EXPECT_EQ(BusCollisionHandler::TotalTimesHit, 1);
+    EXPECT_FLOAT_EQ(platform::PrefsStore::GetFloat(game::prefs_keys::kExpenses, 0.0f), 15.0f);
+    EXPECT_EQ(thrownTo, game::TrafficCollision::kOffTheRoad);
+    EXPECT_EQ(chat.entries(), lines + 1);
+  }
+}
+
+TEST_F(BusMeetsTrafficCarTest, ACarLeftInPlaceIsOneBumpForItsVolumeAndItsBody) {
+  // Without the damage bill nothing throws the car aside: the bus hears the car's volume
+  // first, and the solid contact that follows falls in the dead time.
+  platform::DestroyImmediate(bus->GetComponent<game::TrafficCollision>());
+  body->SetVelocity(Vec3{0.0f, 0.0f, 3.0f});
+  StepFor(3.0);
+  EXPECT_EQ(BusCollisionHandler::TotalTimesHit, 1);
+  EXPECT_FLOAT_EQ(platform::PrefsStore::GetFloat(game::prefs_keys::kExpenses, 0.0f), 0.0f);
 }
 
 }  // namespace
