@@ -11,6 +11,7 @@
 #include "career/bus_collision_handler.h"
 #include "career/passenger_collision_handler.h"
 #include "career/sitting_passengers.h"
+#include "menu/customizations_getter.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody.h"
@@ -23,10 +24,12 @@
 #include "platform/present/renderer.h"
 #include "platform/present/text_mesh.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scenes/bus_garage_parts.h"
 #include "scenes/city_layout.h"
 #include "scenes/data_files.h"
 #include "scenes/figures.h"
 #include "scenes/scene_kit.h"
+#include "shell/prefs_keys.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/brake_mat_index.h"
 #include "vehicle/bus_sounds.h"
@@ -62,6 +65,8 @@ constexpr float kJointHalf = 0.45f;
 constexpr float kDoorTravel = 0.58f;
 constexpr float kDoorSeconds = 0.7f;
 constexpr int kCastSeats = 6;
+constexpr float kPlateWidth = 0.52f;
+constexpr float kPlateCharacterSize = 0.075f;
 
 // ---------------------------------------------------------------- data
 
@@ -96,6 +101,7 @@ BusModel ReadBus(const nlohmann::json& e, std::size_t index, const std::string& 
   std::string entry = "buses[" + std::to_string(index) + "]";
   if (!e.is_object()) BrokenData(file, entry, "must be an object");
   BusModel bus;
+  bus.index = static_cast<int>(index);
   bus.name = Text(e, "name", file, entry);
   entry += " \"" + bus.name + "\"";
   if (!e.contains("price")) BrokenData(file, entry, "price must be a number");
@@ -108,10 +114,11 @@ BusModel ReadBus(const nlohmann::json& e, std::size_t index, const std::string& 
   bus.frontAxle = Number(e, "frontAxle", file, entry, 0.5f, end - 0.8f);
   bus.rearAxle = Number(e, "rearAxle", file, entry, -(end - 0.8f), -0.5f);
   bus.topSpeed = e.contains("topSpeed") ? Number(e, "topSpeed", file, entry, 30.0f, 120.0f) : 80.0f;
+  bus.power = Number(e, "power", file, entry, 50.0f, 500.0f);
+  bus.steering = Number(e, "steering", file, entry, 20.0f, 45.0f);
   bus.paint = Colour(e, "paint", file, entry);
   bus.trim = Colour(e, "trim", file, entry);
   bus.roof = Colour(e, "roof", file, entry);
-  bus.plate = Text(e, "plate", file, entry);
   bus.destination = e.contains("destination") ? Text(e, "destination", file, entry) : bus.name;
   if (e.contains("articulated")) {
     bus.articulated = CheckedFlag(e["articulated"], "articulated", {file, entry});
@@ -540,10 +547,13 @@ std::vector<platform::WheelSetup> BuildWheels(const BusModel& model, const BusMa
     wheel->transform().localPosition = Vec3{p.x, kWheelRadius, p.z};
     MakeCylinder("Tyre", &wheel->transform(), Vec3{0.0f}, kWheelRadius, 0.3f, m.tyre, Collide::None,
                  axle);
-    MakeCylinder("Rim", &wheel->transform(), Vec3{out * 0.02f, 0.0f, 0.0f}, 0.3f, 0.3f, m.rim,
-                 Collide::None, axle);
-    MakeBox("Caliper", &wheel->transform(), Vec3{out * 0.05f, 0.12f, 0.16f},
-            Vec3{0.12f, 0.16f, 0.1f}, m.caliper);
+    // The garage's first rim; the bus's CustomizationsGetter swaps in the saved one.
+    const RimDesign first = model.garage ? model.garage->rims.front() : RimDesign{};
+    MakeMeshObject("Rim", &wheel->transform(), RimMesh(first, out < 0.0f), {m.rim});
+    // Just off the tyre's side wall: behind a spoked rim's face, hidden by a plain disc.
+    MakeBox("Caliper", &wheel->transform(), Vec3{out * 0.156f, 0.16f, 0.08f},
+            Vec3{0.008f, 0.1f, 0.15f}, m.caliper, Collide::None,
+            platform::Euler(30.0f, 0.0f, 0.0f));
     platform::WheelSetup setup;
     setup.position = Vec3{p.x, kSuspensionTop, p.z};
     setup.radius = kWheelRadius;
@@ -622,17 +632,72 @@ void BuildPlates(const BusModel& model, const BusMaterials& m, Transform& root) 
   const float half = model.length * 0.5f;
   Transform* group = Group("Plates", root);
   auto mesh = std::make_shared<Mesh>();
-  AppendBox(*mesh, Vec3{0.0f}, Vec3{0.52f, 0.12f, 0.02f});
+  AppendBox(*mesh, Vec3{0.0f}, Vec3{kPlateWidth, 0.12f, 0.02f});
   mesh->RecalculateBounds();
   for (bool front : {true, false}) {
     GameObject* plate = MakeMeshObject(front ? "Front" : "Back", group, mesh, {m.plate});
     const float z = front ? half + 0.08f : -half - 0.08f;
     plate->transform().localPosition = Vec3{0.0f, front ? 0.52f : 0.6f, z};
     // Read from in front of the bus (looking back along -Z) and from behind it.
-    MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, front ? 0.012f : -0.012f}, model.plate,
-              Hex(0x111111), 0.075f,
+    MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, front ? 0.012f : -0.012f},
+              prefs_keys::kDefaultPlateText, Hex(0x111111), kPlateCharacterSize,
               front ? platform::Euler(0.0f, 180.0f, 0.0f) : platform::kIdentity);
   }
+}
+
+// ---------------------------------------------------------------- the garage's parts
+
+platform::MeshFilter* RimFilter(Transform& root, const char* wheel) {
+  Transform* rim = root.Find(std::string("Wheels/") + wheel + "/Rim");
+  return rim ? rim->gameObject().GetComponent<platform::MeshFilter>() : nullptr;
+}
+
+platform::TextMesh* PlateLabel(Transform& root, const char* plate) {
+  Transform* label = root.Find(std::string("Plates/") + plate + "/Text");
+  return label ? label->gameObject().GetComponent<platform::TextMesh>() : nullptr;
+}
+
+platform::Renderer* PlateSurface(Transform& root, const char* plate) {
+  Transform* surface = root.Find(std::string("Plates/") + plate);
+  return surface ? surface->gameObject().GetComponent<platform::MeshRenderer>() : nullptr;
+}
+
+/// The spoilers on the roof and the CustomizationsGetter that dresses the bus in its saved look;
+/// after the body, wheels and plates are built.
+void BuildCustomizations(const BusModel& model, const BusMaterials& m, GameObject& root,
+                         GameObject& body) {
+  Transform& t = root.transform();
+  auto* getter = root.AddComponent<CustomizationsGetter>();
+  getter->vehicleID = model.index;
+  getter->bodyMaterial = m.paint;
+  getter->rimMaterial = m.rim;
+  getter->glassMaterial = m.glass;
+  getter->caliperMaterial = m.caliper;
+  getter->rimFLRenderer = RimFilter(t, "FL");
+  getter->rimFRRenderer = RimFilter(t, "FR");
+  getter->rimRLRenderer = RimFilter(t, "RL");
+  getter->rimRRRenderer = RimFilter(t, "RR");
+  getter->frontPlate = PlateSurface(t, "Front");
+  getter->backPlate = PlateSurface(t, "Back");
+  getter->plateTextFront = PlateLabel(t, "Front");
+  getter->plateTextBack = PlateLabel(t, "Back");
+  getter->plateTextWidth = kPlateWidth - 0.04f;
+  getter->plateCharacterSize = kPlateCharacterSize;
+  if (!model.garage) return;
+  const GarageOptions& garage = *model.garage;
+  getter->bodyColours.push_back(model.paint);
+  getter->bodyColours.insert(getter->bodyColours.end(), garage.bodyColours.begin(),
+                             garage.bodyColours.end());
+  getter->glassColours = garage.glassColours;
+  getter->rimsColours = garage.rimColours;
+  getter->caliperColours = garage.caliperColours;
+  for (const RimDesign& rim : garage.rims) {
+    getter->rimLMeshes.push_back(RimMesh(rim, true));
+    getter->rimRMeshes.push_back(RimMesh(rim, false));
+  }
+  getter->spoilers = BuildSpoilers(garage.spoilers, m.paint, body.transform(),
+                                   RoofBack{model.height, -model.length * 0.5f, model.width});
+  getter->plateMaterials = PlateMaterials(garage.plates);
 }
 
 // ---------------------------------------------------------------- cameras, smoke, shadow
@@ -704,12 +769,12 @@ void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
   vc->wheelSetups = BuildWheels(model, m, t);
   vc->centerOfMass = Vec3{0.0f, 0.9f, (model.frontAxle + model.rearAxle) * 0.5f + 0.1f};
   vc->maxDriveForce = 36000.0f * scale;
-  vc->maxPower = 220000.0f * scale * (model.topSpeed > 80.0f ? 1.15f : 1.0f);
+  vc->maxPower = model.power * 1000.0f;
   vc->topSpeed = model.topSpeed;
   vc->brakeForce = 90000.0f * scale;
   vc->handbrakeForce = 60000.0f * scale;
   vc->airDrag = 3.2f * (model.width * model.height) / (2.5f * 3.1f);
-  vc->maxSteerAngle = model.length < 10.0f ? 38.0f : 35.0f;
+  vc->maxSteerAngle = model.steering;
   vc->engineRunning = true;
   vc->canControl = true;
   vc->steeringWheel = &externalWheel->transform();
@@ -760,8 +825,27 @@ void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
     if (label->gameObject().name == "Destination") bus->destinationSign = label;
   }
   BuildPlates(model, m, t);
+  BuildCustomizations(model, m, root, *exterior);
   auto* shadow = root.AddComponent<AOShadowCar>();
   BuildExtras(model, kerb, t, *bus, *collisions, *shadow, *vc);
+}
+
+/// The bus as the menu shows it: its outside, standing on its wheels, in its saved look.
+void BuildShowroomBus(const BusModel& model, GameObject& root) {
+  Transform& t = root.transform();
+  const BusMaterials m = MaterialsFor(model);
+  GameObject* exterior = nullptr;
+  GameObject* externalWheel = nullptr;
+  std::vector<Ref<platform::Animator>> wipers;
+  BuildBody(model, m, t, exterior, externalWheel, wipers);
+  BuildWheels(model, m, t);
+  BuildPlates(model, m, t);
+  BuildCustomizations(model, m, root, *exterior);
+  auto mesh = std::make_shared<Mesh>();
+  AppendGroundQuad(*mesh, Vec3{0.0f, 0.02f, 0.0f}, Vec2{model.width + 0.6f, model.length + 0.8f});
+  mesh->RecalculateBounds();
+  MakeMeshObject("Shadow", &t, mesh,
+                 {CachedMaterial(Hex(0x000000, 0.35f), platform::ShaderKind::Transparent)});
 }
 
 }  // namespace
@@ -771,9 +855,13 @@ std::vector<BusModel> BusModelsFromJson(const nlohmann::json& data, const std::s
       data["buses"].empty()) {
     BrokenData(fileName, "buses", "at least one bus is required");
   }
+  if (!data.contains("garage")) BrokenData(fileName, "garage", "the garage's options are required");
+  auto garage =
+      std::make_shared<const GarageOptions>(GarageOptionsFromJson(data["garage"], fileName));
   std::vector<BusModel> buses;
   for (std::size_t i = 0; i < data["buses"].size(); ++i) {
     BusModel bus = ReadBus(data["buses"][i], i, fileName);
+    bus.garage = garage;
     for (const BusModel& other : buses) {
       if (other.name == bus.name)
         BrokenData(fileName, "buses \"" + bus.name + "\"", "names must be unique");
@@ -805,6 +893,16 @@ platform::Template BusTemplate(const BusModel& model, std::function<void(GameObj
 std::vector<platform::Template> CareerBusTemplates() {
   std::vector<platform::Template> templates;
   for (const BusModel& model : DefaultBusModels()) templates.push_back(BusTemplate(model));
+  return templates;
+}
+
+platform::Template ShowroomBusTemplate(const BusModel& model) {
+  return {model.name, [model](GameObject& root) { BuildShowroomBus(model, root); }};
+}
+
+std::vector<platform::Template> ShowroomBusTemplates() {
+  std::vector<platform::Template> templates;
+  for (const BusModel& model : DefaultBusModels()) templates.push_back(ShowroomBusTemplate(model));
   return templates;
 }
 

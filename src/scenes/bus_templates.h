@@ -4,8 +4,9 @@
 // Player, origin on the road under its middle, facing +Z, doors on the right)
 // carries Rigidbody, the chassis BoxCollider, VehicleController (engine on,
 // control allowed), VehicleCameraConfig, Bus, SittingPassengers,
-// BusCollisionHandler, PassengerCollisionHandler, TrafficCollision, LightController and
-// AOShadowCar. Its children:
+// BusCollisionHandler, PassengerCollisionHandler, TrafficCollision, LightController,
+// AOShadowCar and CustomizationsGetter (vehicleID N: the bus dresses itself in
+// its saved look whenever it is enabled). Its children:
 //   Body                       the exterior (VehicleCameraConfig.exterior): paint, glass, lamps
 //   housings Body/SteeringWheel         the steering wheel seen from outside (ExternalSteering)
 //   Body/Wipers/WiperL, WiperR the wiper pivots, each with a (disabled) Animator "Sweep"
@@ -25,6 +26,7 @@
 //   Lights/HeadLights          LightController.frontLights (glow lamps + spot Lights), hidden
 //   Lights/IndicatorLeft, IndicatorRight   LightController.leftInd / rightInd, hidden
 //   Lights/BrakeLamps          the tail and brake lamps (BrakeMatIndex)
+//   Body/Spoilers/Spoiler1..22 the garage's spoilers, hidden until one is chosen
 //   Plates/Front, Plates/Back  number plates (MeshRenderer), each with a TextMesh child "Text"
 //   PassengerCamera            Bus.passengerCam: a Camera on the doors, inactive
 //   MinimapCamera              the bus's MinimapCamera
@@ -32,7 +34,9 @@
 //   Shadow                     the blob shadow (AOShadowCar.shadowRend)
 // The bus's own materials (paint, glass, rims, calipers, plates) are its own,
 // so recolouring one bus leaves the others as they are.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +47,51 @@
 
 namespace game::scenes {
 
+/// How many options of each kind the garage offers (option 0 is always free).
+inline constexpr std::size_t kBodyColourOptions = 20;
+inline constexpr std::size_t kRimOptions = 44;
+inline constexpr std::size_t kGlassColourOptions = 10;
+inline constexpr std::size_t kRimColourOptions = 10;
+inline constexpr std::size_t kCaliperColourOptions = 10;
+/// Spoiler objects; option 0 is no spoiler, option k shows spoiler k.
+inline constexpr std::size_t kSpoilerObjects = 22;
+inline constexpr std::size_t kPlateOptions = 16;
+
+/// A rim: a plain disc when it has no spokes, else spokes from a hub to the lip.
+struct RimDesign {
+  int spokes = 0;
+  float spokeWidth = 0.0f;
+  /// How far the hub stands out of the lip (a dished rim).
+  float dish = 0.0f;
+};
+
+/// A spoiler on the back of the roof.
+struct SpoilerDesign {
+  enum class Style { Lip, Wing, Fairing, Twin };
+  Style style = Style::Lip;
+  /// How high it stands over the roof (a lip lies on it).
+  float height = 0.0f;
+  /// In the bus's own paint, else in `colour`.
+  bool painted = true;
+  platform::Color colour;
+};
+
+/// What the garage offers, the same list for every bus.
+struct GarageOptions {
+  /// Body paints 1..19; paint 0 is each bus's own.
+  std::vector<platform::Color> bodyColours;
+  std::vector<platform::Color> glassColours;
+  std::vector<platform::Color> rimColours;
+  std::vector<platform::Color> caliperColours;
+  std::vector<RimDesign> rims;
+  std::vector<SpoilerDesign> spoilers;
+  std::vector<platform::Color> plates;
+};
+
 /// One bus of data/buses.json.
 struct BusModel {
+  /// Its place in the list: the bus index of the menu, every mode and the saved look.
+  int index = 0;
   std::string name;
   int price = 0;
   float length = 12.0f;
@@ -60,11 +107,16 @@ struct BusModel {
   bool articulated = false;
   float joint = 0.0f;
   float topSpeed = 80.0f;
+  /// Engine power in kW.
+  float power = 220.0f;
+  /// Steering lock of the front wheels, degrees.
+  float steering = 35.0f;
   platform::Color paint;
   platform::Color trim;
   platform::Color roof;
-  std::string plate;
   std::string destination;
+  /// The garage's options (never empty once read).
+  std::shared_ptr<const GarageOptions> garage;
 };
 
 /// Reads the bus list; throws DataError naming `fileName`, the entry and the rule.
@@ -79,5 +131,10 @@ platform::Template BusTemplate(const BusModel& model,
                                std::function<void(platform::GameObject& root)> dress);
 /// Every bus of data/buses.json, in menu order: index N is "SelectedBus" N.
 std::vector<platform::Template> CareerBusTemplates();
+/// A bus to look at (the menu's showroom and garage): the body, wheels, plates, spoilers and
+/// CustomizationsGetter of the driving bus, without its physics, passengers, lights or sounds.
+platform::Template ShowroomBusTemplate(const BusModel& model);
+/// The showroom bus of every bus of data/buses.json, in menu order.
+std::vector<platform::Template> ShowroomBusTemplates();
 
 }  // namespace game::scenes

@@ -8,9 +8,12 @@
 
 #include "career/bus.h"
 #include "career/bus_collision_handler.h"
+#include "career/game_controller.h"
 #include "career/passenger_collision_handler.h"
 #include "career/passengers.h"
 #include "career/sitting_passengers.h"
+#include "drivingschool/ds_game_controller.h"
+#include "menu/customizations_getter.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
@@ -19,11 +22,15 @@
 #include "platform/present/camera.h"
 #include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/text_mesh.h"
+#include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/city_environment.h"
 #include "scenes/city_layout.h"
 #include "scenes/data_files.h"
 #include "scenes/figures.h"
+#include "scenes/game_scenes.h"
+#include "shell/game_mode.h"
+#include "shell/prefs_keys.h"
 #include "support/engine_fixture.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/light_controller.h"
@@ -34,6 +41,8 @@ namespace {
 using game::scenes::BusModel;
 using game::scenes::CityLayout;
 using platform::GameObject;
+using platform::PrefsStore;
+namespace keys = game::prefs_keys;
 using platform::Vec3;
 
 class BusTemplateTest : public testing_support::EngineTest {
@@ -58,23 +67,67 @@ class BusTemplateTest : public testing_support::EngineTest {
   static std::size_t Count() { return game::scenes::DefaultBusModels().size(); }
 };
 
-TEST_F(BusTemplateTest, ThreeOrMoreBusesOfDifferentSizesAndColours) {
+TEST_F(BusTemplateTest, FiveOrMoreBusesOfDifferentSizeLookPriceAndHandling) {
   const auto& models = game::scenes::DefaultBusModels();
-  ASSERT_GE(models.size(), 3u);
+  ASSERT_GE(models.size(), 5u);
   ASSERT_EQ(game::scenes::CareerBusTemplates().size(), models.size());
-  std::set<float> lengths;
+  ASSERT_EQ(game::scenes::ShowroomBusTemplates().size(), models.size());
+  std::set<float> lengths, powers, topSpeeds, steering;
   std::set<std::string> names;
-  std::set<int> paints;
+  std::set<int> paints, prices;
   for (const BusModel& s : models) {
+    EXPECT_EQ(&s - models.data(), s.index) << "the bus index is the place in the list";
     lengths.insert(s.length);
     names.insert(s.name);
+    prices.insert(s.price);
+    powers.insert(s.power);
+    topSpeeds.insert(s.topSpeed);
+    steering.insert(s.steering);
     paints.insert(static_cast<int>(s.paint.r * 255) * 65536 +
                   static_cast<int>(s.paint.g * 255) * 256 + static_cast<int>(s.paint.b * 255));
   }
-  EXPECT_EQ(lengths.size(), models.size());
-  EXPECT_EQ(names.size(), models.size());
-  EXPECT_EQ(paints.size(), models.size());
+  for (std::size_t distinct : {lengths.size(), names.size(), paints.size(), prices.size(),
+                               powers.size(), topSpeeds.size(), steering.size()}) {
+    EXPECT_EQ(distinct, models.size());
+  }
   EXPECT_EQ(models.front().price, 0);  // the first bus is the one every player owns
+}
+
+TEST_F(BusTemplateTest, EveryBusShowsEachOptionTheGarageOffers) {
+  for (std::size_t i = 0; i < Count(); ++i) {
+    SCOPED_TRACE(game::scenes::DefaultBusModels()[i].name);
+    for (const auto& make :
+         {&game::scenes::CareerBusTemplates, &game::scenes::ShowroomBusTemplates}) {
+      GameObject* bus = platform::Instantiate(make().at(i));
+      auto* looks = bus->GetComponent<game::CustomizationsGetter>();
+      ASSERT_NE(looks, nullptr);
+      EXPECT_EQ(looks->vehicleID, static_cast<int>(i));
+      using Part = game::CustomizationsGetter::Part;
+      const std::pair<Part, std::size_t> sizes[] = {
+          {Part::BodyColour, 20}, {Part::Rims, 44},          {Part::GlassColour, 10},
+          {Part::RimsColour, 10}, {Part::CaliperColour, 10}, {Part::Spoiler, 23},
+          {Part::Plate, 16}};
+      for (auto [part, size] : sizes) EXPECT_EQ(looks->OptionCount(part), static_cast<int>(size));
+      EXPECT_EQ(looks->bodyColours.front(), game::scenes::DefaultBusModels()[i].paint);
+      EXPECT_TRUE(looks->bodyMaterial && looks->glassMaterial && looks->rimMaterial &&
+                  looks->caliperMaterial && looks->frontPlate && looks->backPlate &&
+                  looks->plateTextFront && looks->plateTextBack && looks->rimFLRenderer &&
+                  looks->rimFRRenderer && looks->rimRLRenderer && looks->rimRRRenderer);
+      // Each spoiler and rim is a shape of its own.
+      std::set<const platform::Mesh*> rims;
+      for (const auto& mesh : looks->rimLMeshes) rims.insert(mesh.get());
+      EXPECT_EQ(rims.size(), 44u);
+      EXPECT_NE(looks->rimLMeshes[5], looks->rimRMeshes[5]);
+      for (const auto& spoiler : looks->spoilers) {
+        ASSERT_TRUE(spoiler);
+        EXPECT_FALSE(spoiler->activeSelf());
+      }
+      EXPECT_EQ(bus->GetComponent<platform::Rigidbody>() != nullptr,
+                make == &game::scenes::CareerBusTemplates)
+          << "a showroom bus is only to look at";
+      platform::DestroyImmediate(bus);
+    }
+  }
 }
 
 TEST_F(BusTemplateTest, EveryBusCarriesItsComponentsAndRoutes) {
@@ -136,7 +189,8 @@ TEST_F(BusTemplateTest, EveryBusCarriesItsComponentsAndRoutes) {
     for (const char* plate : {"Plates/Front/Text", "Plates/Back/Text"}) {
       platform::Transform* text = bus->transform().Find(plate);
       ASSERT_NE(text, nullptr) << plate;
-      EXPECT_EQ(text->gameObject().GetComponent<platform::TextMesh>()->text, model.plate);
+      EXPECT_EQ(text->gameObject().GetComponent<platform::TextMesh>()->text,
+                "Brindlecraft Studios");
     }
     EXPECT_NE(bus->transform().Find("Body/Wipers/WiperL"), nullptr);
     EXPECT_NE(bus->transform().Find("Wheels/FL/Rim"), nullptr);
@@ -263,11 +317,81 @@ TEST_F(BusTemplateTest, ABusThatHitsAWalkerKnocksItDownAndDrivesOn) {
   EXPECT_GT(bus->transform().position().z, 30.0f - 6.0f);
 }
 
+/// The scenes of the game, to spawn each mode's bus as a player would meet it.
+class SavedLookInEveryModeTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    platform::SceneCatalog::Clear();
+    game::scenes::RegisterGameScenes();
+    platform::Device::OverrideMemoryMB(4096);
+  }
+};
+
+TEST_F(SavedLookInEveryModeTest, TheBusEachModeSpawnsWearsTheLookSavedInTheGarage) {
+  struct Mode {
+    const char* scene;
+    game::GameMode mode;
+    GameObject* (*player)();
+  };
+  const Mode modes[] = {
+      {game::scenes::kCareerMode, game::GameMode::Career,
+       [] { return game::GameController::playerRef.get(); }},
+      {game::scenes::kDrivingSchoolMode, game::GameMode::DrivingSchool,
+       [] {
+         auto* school = game::DS_GameController::instance.get();
+         return school ? school->playerRef.get() : nullptr;
+       }},
+  };
+  constexpr int kBus = 3;
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.scene);
+    game::StoreGameMode(mode.mode);
+    PrefsStore::SetInt(keys::kCurrentLevel, 1);
+    PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
+    PrefsStore::SetInt(keys::kSelectedBus, kBus);
+    PrefsStore::SetInt(keys::VehicleBodyColour(kBus), 5);
+    PrefsStore::SetInt(keys::VehicleRims(kBus), 12);
+    PrefsStore::SetInt(keys::VehicleGlassColour(kBus), 2);
+    PrefsStore::SetInt(keys::VehicleRimsColour(kBus), 3);
+    PrefsStore::SetInt(keys::VehicleCaliperColour(kBus), 4);
+    PrefsStore::SetInt(keys::VehicleSpoiler(kBus), 7);
+    PrefsStore::SetInt(keys::VehiclePlate(kBus), 9);
+    PrefsStore::SetString(keys::VehiclePlateText(kBus), "MY BUS 3");
+    platform::SceneManager::LoadScene(mode.scene);
+    for (int i = 0; i < 600 && !mode.player(); ++i) Step();
+    GameObject* bus = mode.player();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->name, game::scenes::DefaultBusModels()[kBus].name);
+    const auto* looks = bus->GetComponent<game::CustomizationsGetter>();
+    ASSERT_NE(looks, nullptr);
+    EXPECT_EQ(looks->bodyMaterial->color, looks->bodyColours[5]);
+    EXPECT_EQ(looks->rimFLRenderer->mesh, looks->rimLMeshes[12]);
+    EXPECT_EQ(looks->rimRRRenderer->mesh, looks->rimRMeshes[12]);
+    EXPECT_EQ(looks->glassMaterial->color, looks->glassColours[2]);
+    EXPECT_EQ(looks->rimMaterial->color, looks->rimsColours[3]);
+    EXPECT_EQ(looks->caliperMaterial->color, looks->caliperColours[4]);
+    for (std::size_t k = 0; k < looks->spoilers.size(); ++k) {
+      EXPECT_EQ(looks->spoilers[k]->activeInHierarchy(), k == 6) << "spoiler " << k + 1;
+    }
+    EXPECT_EQ(looks->frontPlate->sharedMaterial(), looks->plateMaterials[9]);
+    EXPECT_EQ(bus->transform()
+                  .Find("Plates/Back/Text")
+                  ->gameObject()
+                  .GetComponent<platform::TextMesh>()
+                  ->text,
+              "MY BUS 3");
+  }
+}
+
 nlohmann::json OneBus() {
-  return nlohmann::json::parse(R"({"buses": [
+  nlohmann::json data = nlohmann::json::parse(R"({"buses": [
     {"name": "Test", "price": 0, "length": 10, "width": 2.5, "height": 3.0, "mass": 10000,
-     "frontAxle": 2.8, "rearAxle": -2.4, "doors": [4.1, 0.2],
-     "paint": "#ff0000", "trim": "#00ff00", "roof": "#ffffff", "plate": "T 1"}]})");
+     "frontAxle": 2.8, "rearAxle": -2.4, "doors": [4.1, 0.2], "power": 200, "steering": 35,
+     "paint": "#ff0000", "trim": "#00ff00", "roof": "#ffffff"}]})");
+  // The shipped garage: its tables are what the game offers.
+  data["garage"] = game::scenes::LoadDataFile("buses.json")["garage"];
+  return data;
 }
 
 TEST(BusModelsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
@@ -310,6 +434,26 @@ TEST(BusModelsTest, ABrokenBusListNamesTheFileTheEntryAndTheRule) {
        "a door must be a number"},
       {"same name twice", [](nlohmann::json& j) { j["buses"].push_back(j["buses"][0]); },
        "buses \"Test\": names must be unique"},
+      {"no power", [](nlohmann::json& j) { j["buses"][0].erase("power"); },
+       "buses[0] \"Test\": power must be a number"},
+      {"steering past the lock", [](nlohmann::json& j) { j["buses"][0]["steering"] = 80; },
+       "steering must be a number from 20 to 45"},
+      {"no garage", [](nlohmann::json& j) { j.erase("garage"); },
+       "data/buses.json: garage: the garage's options are required"},
+      {"a rim short", [](nlohmann::json& j) { j["garage"]["rims"].erase(0); },
+       "data/buses.json: garage.rims: must list 44 rims"},
+      {"a paint too many",
+       [](nlohmann::json& j) { j["garage"]["bodyColours"].push_back("#000000"); },
+       "garage.bodyColours: must list 19 colours"},
+      {"a tint you can't see through",
+       [](nlohmann::json& j) { j["garage"]["glassColours"][3]["alpha"] = 0.0; },
+       "garage.glassColours[3]: alpha must be a number from 0.2 to 1"},
+      {"a spokeless spoke", [](nlohmann::json& j) { j["garage"]["rims"][7]["spokeWidth"] = 0.0; },
+       "garage.rims[7]: spokeWidth must be at least 0.02"},
+      {"an unknown spoiler", [](nlohmann::json& j) { j["garage"]["spoilers"][2]["style"] = "fin"; },
+       "garage.spoilers[2]: style must be"},
+      {"a plate that is no colour", [](nlohmann::json& j) { j["garage"]["plates"][15] = "blue"; },
+       "garage.plates[15]: must be a colour"},
   };
   ASSERT_NO_THROW(game::scenes::BusModelsFromJson(OneBus(), "buses.json"));
   for (const Case& c : cases) {
