@@ -22,7 +22,12 @@ script="$out/soak.scn"
     cat <<'LOOP'
 load MainMenu
 frames 2
-click Canvas/Levels/Level1
+click Canvas/LandingPanel/Play
+wait-until active Canvas/ModeSelectionPanel/Cards/Career/Play timeout 10
+click Canvas/ModeSelectionPanel/Cards/Career/Play
+wait-until active Canvas/BusSelectionPanel/Select timeout 5
+click Canvas/BusSelectionPanel/Select
+click Canvas/CareerLevels/List/Content/Level1
 wait-until scene CareerMode timeout 120
 wait-until active Canvas/InstructionPanel timeout 120
 click Canvas/InstructionPanel/Skip

@@ -38,7 +38,12 @@ load MainMenu
 frames 2
 expect prefs int firstTime == 1
 expect prefs int coins == 1000
-click Canvas/Levels/Level1
+click Canvas/LandingPanel/Play
+wait-until active Canvas/ModeSelectionPanel/Cards/Career/Play timeout 10
+click Canvas/ModeSelectionPanel/Cards/Career/Play
+wait-until active Canvas/BusSelectionPanel/Select timeout 5
+click Canvas/BusSelectionPanel/Select
+click Canvas/CareerLevels/List/Content/Level1
 wait-until scene CareerMode timeout 60
 wait-until active Canvas/InstructionPanel timeout 60
 expect log "Mission passengers loaded successfully"

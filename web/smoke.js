@@ -2,8 +2,8 @@
 // plays as a person would, with synthetic touches on the canvas, and reports one
 // line to the console: "KERBSIDE-SMOKE PASS|FAIL phase: what it saw".
 //   menu    the main menu runs on the first-run values
-//   career  a tap on the first level's button loads the career scene, a tap on the
-//           mission card's button starts the drive, and holding the gas pedal (or
+//   career  taps on play, the career's card, the bus and level 1 load the career
+//           scene, a tap on the mission card's button starts the drive, and holding the gas pedal (or
 //           the Up key in a scene without on-screen controls) for 30 frames moves
 //           the bus; coins are stored
 //   reload  a new load of the page shows the coins stored before it
@@ -66,12 +66,18 @@
 
   async function career() {
     await until((st) => st.scene === 'MainMenu' && st.frames >= 10, 600, 'the menu');
-    const button = status('Canvas/Levels/Level1').object;
-    if (!button) throw new Error('no Level 1 button');
-    const [bx, by] = centre(button);
-    touch('touchstart', 1, bx, by);
-    await frames(3);
-    touch('touchend', 1, bx, by);
+    // Play, the career's card once the carousel has shown it, the bus on show, level 1.
+    for (const path of ['Canvas/LandingPanel/Play', 'Canvas/ModeSelectionPanel/Cards/Career/Play',
+      'Canvas/BusSelectionPanel/Select', 'Canvas/CareerLevels/List/Content/Level1']) {
+      // The level list jumps along and slides back to level 1 over about 1.3 s.
+      if (path.endsWith('Level1')) await frames(120);
+      const button = (await until((st) => st.object, 600, path, path)).object;
+      const [bx, by] = centre(button);
+      touch('touchstart', 1, bx, by);
+      await frames(3);
+      touch('touchend', 1, bx, by);
+      await frames(3);
+    }
     await until((st) => st.scene === 'CareerMode' && st.bus, 1200, 'the career scene');
     // The mission's card comes first; its button hands the bus to the player.
     const skip = (await until((st) => st.object, 600, 'the mission card',

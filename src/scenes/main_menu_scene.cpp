@@ -3,21 +3,35 @@
 #include <string>
 #include <vector>
 
-#include "menu/career_menu.h"
-#include "menu/driving_school_menu.h"
-#include "menu/menu_bootstrap.h"
+#include "menu/bus_movement_controller.h"
+#include "menu/card_animator.h"
+#include "menu/image_fader.h"
+#include "menu/level_button_dog.h"
+#include "menu/level_button_parking.h"
+#include "menu/level_stars.h"
+#include "menu/main_menu_controller.h"
 #include "menu/menu_notice.h"
+#include "menu/mode_navigation.h"
+#include "menu/modes_stats.h"
+#include "menu/seamless_cloud_ui.h"
+#include "menu/share_button.h"
+#include "menu/shooting_levels_data.h"
 #include "platform/core/platform.h"
 #include "platform/present/audio/sound_bank.h"
+#include "platform/present/camera.h"
+#include "platform/present/camera_blender.h"
 #include "platform/present/ui/ui_canvas.h"
+#include "platform/present/ui/ui_canvas_group.h"
 #include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_mask.h"
 #include "platform/present/ui/ui_rect_transform.h"
+#include "platform/present/ui/ui_scroll_rect.h"
 #include "scenes/analytics_object.h"
-#include "scenes/bus_templates.h"
 #include "scenes/game_scenes.h"
 #include "scenes/main_menu_setup.h"
+#include "scenes/main_menu_showroom.h"
 #include "scenes/ui_kit.h"
-#include "shell/loading_messages.h"
+#include "ui/on_enable_event.h"
 
 namespace game::scenes {
 
@@ -25,138 +39,548 @@ using platform::Color;
 using platform::GameObject;
 using platform::Ref;
 using platform::Vec2;
+using platform::Vec3;
 
 namespace {
 
-constexpr int kLevels = 10;
+constexpr int kCareerLevels = 10;
 constexpr int kSchoolLevels = 20;
 
-/// The school's page: twenty level buttons, four rows of five, hidden until its tab is chosen.
-GameObject* BuildSchoolLevels(GameObject* canvas, DrivingSchoolMenu& school, Vec2 at) {
-  GameObject* panel = ui::Element("SchoolLevels", canvas, at, {1100, 300});
-  Ref<DrivingSchoolMenu> schoolRef = &school;
-  for (int i = 0; i < kSchoolLevels; ++i) {
-    const int level = i + 1;
-    float x = -440.0f + 220.0f * static_cast<float>(i % 5);
-    float y = 115.0f - 70.0f * static_cast<float>(i / 5);
-    auto* button = ui::MakeButton("Level" + std::to_string(level), panel, {x, y}, {200, 62},
-                                  "Lesson " + std::to_string(level));
-    auto* status = ui::Label("Status", &button->gameObject(), {0, -20}, {200, 22}, "PLAY", 14);
-    button->onClick.AddListener([schoolRef, level] {
-      if (schoolRef) schoolRef->PlayLevel(level);
-    });
-    school.levelButtons.push_back(button);
-    school.levelStatus.push_back(status);
+constexpr Color kBlue{0.16f, 0.45f, 0.78f, 1.0f};
+constexpr Color kGreen{0.2f, 0.62f, 0.3f, 1.0f};
+constexpr Color kDark{0.08f, 0.1f, 0.15f, 0.9f};
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr Color kLockShade{0.05f, 0.06f, 0.09f, 0.78f};
+
+/// Binds a button to an operation of the menu controller.
+template <class F>
+void Bind(platform::Button* button, mainMenuController& menu, F action) {
+  button->onClick.AddListener([ref = Ref<mainMenuController>(&menu), action] {
+    if (mainMenuController* m = ref.get()) action(*m);
+  });
+}
+
+platform::Button* Button(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                         const std::string& text, Color colour = kBlue) {
+  platform::Button* button = ui::MakeButton(name, parent, at, size, text);
+  auto* image = button->GetComponent<platform::Image>();
+  image->color = colour;
+  image->sprite = "hud_button";
+  return button;
+}
+
+platform::Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                         Color colour) {
+  auto* image = ui::Element(name, parent, at, size)->AddComponent<platform::Image>();
+  image->color = colour;
+  image->sprite = "hud_card";
+  image->raycastTarget = false;
+  return image;
+}
+
+/// A full panel with the sky behind it and drifting clouds (the showroom has neither: its
+/// bus shows through).
+GameObject* SkyPanel(const std::string& name, GameObject* canvas, const Color& sky) {
+  GameObject* panel = ui::Element(name, canvas, {0, 0}, {0, 0});
+  panel->GetComponent<platform::RectTransform>()->Stretch();
+  ui::Panel("Backdrop", panel, sky)->GetComponent<platform::Image>()->raycastTarget = true;
+  GameObject* clouds = ui::Element("Clouds", panel, {0, 0}, {0, 0});
+  clouds->GetComponent<platform::RectTransform>()->Stretch();
+  // Two clouds of one width side by side, each wrapping round when it leaves on the left.
+  constexpr float kWidth = 1400.0f;
+  for (int i = 0; i < 2; ++i) {
+    auto* cloud =
+        Picture("Cloud" + std::to_string(i + 1), clouds, {kWidth * static_cast<float>(i), 200},
+                {kWidth, 160}, Color{1.0f, 1.0f, 1.0f, 0.35f});
+    cloud->gameObject().AddComponent<SeamlessCloudUI>()->speed = 30.0f;
   }
   return panel;
+}
+
+platform::Text* Title(GameObject* panel, const std::string& text) {
+  return ui::Label("Title", panel, {0, 300}, {900, 70}, text, 44);
+}
+
+platform::Button* BackButton(GameObject* panel) {
+  return Button("Back", panel, {-460, -310}, {160, 60}, "Back", Color{0.45f, 0.47f, 0.52f, 1});
+}
+
+// ---- landing ----
+
+GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const MainMenuSetup& setup) {
+  GameObject* panel = SkyPanel("LandingPanel", canvas, setup.background);
+  const UiLayout& layout = setup.layout;
+  const auto place = [&](const char* name) { return layout.Of(name); };
+  ui::Label("Title", panel, place("Title").at, place("Title").size, "Kerbside", 72);
+  const struct {
+    const char* name;
+    const char* text;
+    int value;
+    Color colour;
+  } buttons[] = {{"Play", "Play", 4, kGreen},
+                 {"Garage", "Garage", 6, kBlue},
+                 {"Settings", "Settings", 3, kBlue},
+                 {"Quit", "Quit", 5, Color{0.7f, 0.25f, 0.25f, 1}}};
+  for (const auto& b : buttons) {
+    auto* button = Button(b.name, panel, place(b.name).at, place(b.name).size, b.text, b.colour);
+    const int value = b.value;
+    Bind(button, menu, [value](mainMenuController& m) { m.landingPanelFunction(value); });
+  }
+  auto* share = Button("Share", panel, place("Share").at, place("Share").size, "Share");
+  auto* sharer = share->gameObject().AddComponent<ShareButton>();
+  sharer->storeLink = setup.storeLink;
+  share->onClick.AddListener([ref = Ref<ShareButton>(sharer)] {
+    if (ref) ref->OnShareButtonClick();
+  });
+  auto* notice = panel->AddComponent<MenuNotice>();
+  notice->text = ui::Label("Notice", panel, {0, -290}, {760, 40}, "", 18);
+  notice->text->color = Color{1.0f, 0.9f, 0.5f, 1.0f};
+  notice->Refresh();
+  menu.landingPanel = panel;
+  return panel;
+}
+
+// ---- settings ----
+
+platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
+  GameObject* go = ui::Element(name, parent, at, {250, 30});
+  auto* track = go->AddComponent<platform::Image>();
+  track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
+  track->sprite = "hud_button";
+  auto* slider = go->AddComponent<platform::Slider>();
+  GameObject* fill = platform::CreateUiObject("Fill", &go->transform());
+  auto* fillRect = fill->GetComponent<platform::RectTransform>();
+  fillRect->Stretch();
+  auto* fillImage = fill->AddComponent<platform::Image>();
+  fillImage->color = kBlue;
+  fillImage->sprite = "hud_button";
+  fillImage->raycastTarget = false;
+  GameObject* handle = ui::Element("Handle", go, {0, 0}, {34, 34});
+  auto* knob = handle->AddComponent<platform::Image>();
+  knob->sprite = "knob";
+  knob->raycastTarget = false;
+  slider->fillRect = fillRect;
+  slider->handleRect = handle->GetComponent<platform::RectTransform>();
+  slider->targetGraphic = knob;
+  slider->SetValueWithoutNotify(1.0f);
+  return slider;
+}
+
+/// One volume row: caption, minus, slider, plus. The slider applies and stores as it moves.
+platform::Slider* VolumeRow(GameObject* panel, mainMenuController& menu, const std::string& name,
+                            float y, int apply, int up, int down) {
+  auto* caption = ui::Label(name + "Label", panel, {-460, y}, {120, 40}, name, 24);
+  caption->alignment = platform::Text::Alignment::MiddleLeft;
+  Bind(Button(name + "Minus", panel, {-360, y}, {56, 48}, "-"), menu,
+       [down](mainMenuController& m) { m.settingPanelFunction(down); });
+  auto* slider = VolumeSlider(name + "Slider", panel, {-190, y});
+  slider->onValueChanged.AddListener([ref = Ref<mainMenuController>(&menu), apply](float) {
+    if (ref) ref->settingPanelFunction(apply);
+  });
+  Bind(Button(name + "Plus", panel, {-20, y}, {56, 48}, "+"), menu,
+       [up](mainMenuController& m) { m.settingPanelFunction(up); });
+  return slider;
+}
+
+/// A row of three choices with a caption above and a highlight under the chosen one.
+std::vector<Ref<GameObject>> ChoiceRow(GameObject* panel, mainMenuController& menu,
+                                       const std::string& name, const std::string& caption, float y,
+                                       const char* const (&choices)[3][2],
+                                       void (mainMenuController::*op)(int)) {
+  GameObject* row = ui::Element(name, panel, {-270, y}, {520, 110});
+  auto* label = ui::Label("Caption", row, {0, 34}, {520, 36}, caption, 22);
+  label->alignment = platform::Text::Alignment::MiddleLeft;
+  std::vector<Ref<GameObject>> highlights;
+  for (int i = 0; i < 3; ++i) {
+    auto* button = Button(choices[i][0], row, {-170.0f + 170.0f * static_cast<float>(i), -16},
+                          {160, 56}, choices[i][1]);
+    const int value = i + 1;
+    Bind(button, menu, [op, value](mainMenuController& m) { (m.*op)(value); });
+    auto* mark = Picture("Selected", &button->gameObject(), {0, -34}, {150, 6}, kGold);
+    mark->gameObject().SetActive(false);
+    highlights.push_back(&mark->gameObject());
+  }
+  return highlights;
+}
+
+GameObject* BuildSettings(GameObject* canvas, mainMenuController& menu, const Color& sky) {
+  GameObject* panel = SkyPanel("SettingPanel", canvas, sky);
+  Title(panel, "Settings");
+  Picture("Card", panel, {-270, -10}, {560, 560}, kDark);
+  menu.musicSlider = VolumeRow(panel, menu, "Music", 220, 1, 5, 6);
+  menu.soundSlider = VolumeRow(panel, menu, "Sound", 150, 2, 3, 4);
+  static const char* const kControls[3][2] = {
+      {"SteeringWheel", "Wheel"}, {"TouchButtons", "Buttons"}, {"Tilt", "Tilt"}};
+  menu.controlSelectedImages = ChoiceRow(panel, menu, "Controls", "Steering", 40, kControls,
+                                         &mainMenuController::SetCarControls);
+  static const char* const kQuality[3][2] = {
+      {"Low", "Low"}, {"Medium", "Medium"}, {"High", "High"}};
+  ChoiceRow(panel, menu, "Graphics", "Graphics", -90, kQuality, &mainMenuController::SetQuality);
+  // The player's own settings (steering feel, on-screen controls, camera, frame rate) fill the
+  // right half of the panel: their builder takes this element.
+  GameObject* more = ui::Element("PlayerSettings", panel, {290, -10}, {500, 560});
+  Picture("Card", more, {0, 0}, {500, 560}, kDark);
+  Bind(BackButton(panel), menu, [](mainMenuController& m) { m.settingPanelFunction(0); });
+  menu.settingPanel = panel;
+  panel->SetActive(false);
+  return panel;
+}
+
+// ---- mode carousel ----
+
+struct ModeCard {
+  const char* name;
+  const char* title;
+  const char* blurb;
+  int mode;
+  Color colour;
+};
+
+constexpr ModeCard kModeCards[] = {
+    {"Career", "Career", "Ten routes of passengers against the clock", 1,
+     Color{0.9f, 0.55f, 0.12f, 1}},
+    {"DrivingSchool", "Driving School", "Twenty lessons in the rules of the road", 2,
+     Color{0.2f, 0.6f, 0.35f, 1}},
+    {"FreeDriving", "Free Driving", "The city is yours, in any weather", 3,
+     Color{0.25f, 0.5f, 0.85f, 1}},
+    {"OpenWorld", "Open World", "Missions waiting all over town", 4, Color{0.6f, 0.3f, 0.75f, 1}},
+};
+
+GameObject* BuildModeCard(GameObject* cards, mainMenuController& menu, const ModeCard& card,
+                          ModesStats& stats) {
+  GameObject* panel = ui::Element(card.name, cards, {0, 0}, {480, 520});
+  Picture("Frame", panel, {0, 0}, {480, 520}, kDark);
+  // The card flies up from below, flips and shows its picture.
+  GameObject* flyer = ui::Element("Card", panel, {0, 0}, {300, 250});
+  flyer->transform().localPosition = Vec3{0.0f, -700.0f, 0.0f};
+  Picture("Back", flyer, {0, 0}, {300, 250}, Color{0.92f, 0.92f, 0.95f, 1});
+  auto* picture = Picture("Picture", flyer, {0, 0}, {300, 250}, card.colour);
+  ui::Label("Name", &picture->gameObject(), {0, 0}, {290, 60}, card.title, 34);
+  picture->SetEnabled(false);
+  auto* animator = flyer->AddComponent<CardAnimator>();
+  animator->targetLocalPosition = Vec3{0.0f, 95.0f, 0.0f};
+  animator->cardImage = picture;
+  animator->SoundSource = menu.buttonClickSource;
+  animator->swing = platform::SoundBank::Get("swing");
+  animator->slash = platform::SoundBank::Get("slash");
+  ui::Label("Title", panel, {0, -70}, {460, 44}, card.title, 32);
+  ui::Label("Blurb", panel, {0, -112}, {460, 30}, card.blurb, 18);
+  auto* progress = ui::Label("Progress", panel, {0, -148}, {460, 30}, "", 20);
+  progress->color = kGold;
+  if (card.mode == 1) stats.CareerMode = progress;
+  if (card.mode == 2) stats.ShootingMode = progress;
+  auto* play = Button("Play", panel, {0, -208}, {240, 64}, "Play", kGreen);
+  const int mode = card.mode;
+  Bind(play, menu, [mode](mainMenuController& m) { m.modeSelectionFunction(mode); });
+  return panel;
+}
+
+GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, const Color& sky) {
+  GameObject* panel = SkyPanel("ModeSelectionPanel", canvas, sky);
+  Title(panel, "Choose a mode");
+  auto* stats = panel->AddComponent<ModesStats>();
+  auto* carousel = panel->AddComponent<ModeNavigation>();
+  GameObject* cards = ui::Element("Cards", panel, {0, -20}, {480, 520});
+  for (const ModeCard& card : kModeCards) {
+    carousel->modePanels.push_back(BuildModeCard(cards, menu, card, *stats));
+  }
+  auto* first = carousel->modePanels.front()->AddComponent<platform::CanvasGroup>();
+  first->alpha = 0.0f;
+  carousel->firstPanel = first;
+
+  // The opening show: three pictures pop up, two leave, the third gives way to the first card.
+  GameObject* intro = ui::Element("Intro", panel, {0, -20}, {0, 0});
+  const Color introColours[] = {kModeCards[0].colour, kModeCards[1].colour, kModeCards[2].colour};
+  const float starts[] = {-700.0f, 700.0f, 500.0f};
+  std::vector<platform::RectTransform*> renders;
+  for (int i = 0; i < 3; ++i) {
+    auto* image =
+        Picture("Picture" + std::to_string(i + 1), intro, {0, 0}, {260, 340}, introColours[i]);
+    image->SetEnabled(false);
+    image->transform().localPosition = Vec3{starts[i], 0.0f, 0.0f};
+    renders.push_back(image->rectTransform());
+  }
+  carousel->dummyPanel = intro;
+  carousel->dummyrender1 = renders[0];
+  carousel->dummyrender2 = renders[1];
+  carousel->dummyrender3 = renders[2];
+  carousel->DummyR3 = renders[2]->gameObject().AddComponent<platform::CanvasGroup>();
+  intro->SetActive(false);
+
+  auto* left = Button("Left", panel, {-400, -20}, {90, 90}, "<");
+  auto* right = Button("Right", panel, {400, -20}, {90, 90}, ">");
+  Ref<ModeNavigation> nav = carousel;
+  left->onClick.AddListener([nav] {
+    if (nav) nav->ShowPreviousMode();
+  });
+  right->onClick.AddListener([nav] {
+    if (nav) nav->ShowNextMode();
+  });
+  carousel->leftButton = left;
+  carousel->rightButton = right;
+  Bind(BackButton(panel), menu, [](mainMenuController& m) { m.modeSelectionFunction(0); });
+  menu.ModeSelectionPanel = panel;
+  panel->SetActive(false);
+  return panel;
+}
+
+// ---- showroom ----
+
+platform::Image* Bar(GameObject* panel, const std::string& name, float y) {
+  auto* caption = ui::Label(name + "Label", panel, {-440, y + 22}, {220, 28}, name, 20);
+  caption->alignment = platform::Text::Alignment::MiddleLeft;
+  GameObject* bar = ui::Element(name + "Bar", panel, {-440, y}, {220, 16});
+  bar->AddComponent<platform::Image>()->color = Color{0.15f, 0.17f, 0.22f, 0.9f};
+  GameObject* fill = platform::CreateUiObject("Fill", &bar->transform());
+  fill->GetComponent<platform::RectTransform>()->Stretch();
+  auto* image = fill->AddComponent<platform::Image>();
+  image->color = kGold;
+  image->type = platform::Image::Type::Filled;
+  image->fillMethod = platform::Image::FillMethod::Horizontal;
+  image->fillAmount = 0.0f;
+  image->raycastTarget = false;
+  return image;
+}
+
+GameObject* BuildBusSelection(GameObject* canvas, mainMenuController& menu,
+                              BusMovementController& mover) {
+  GameObject* panel = ui::Element("BusSelectionPanel", canvas, {0, 0}, {0, 0});
+  panel->GetComponent<platform::RectTransform>()->Stretch();
+  Picture("TopBand", panel, {0, 290}, {1100, 110}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  menu.busName = ui::Label("BusName", panel, {0, 305}, {700, 56}, "", 40);
+  ui::Label("PriceLabel", panel, {-70, 262}, {140, 30}, "Price:", 22);
+  menu.PriceOfvehicle = ui::Label("Price", panel, {60, 262}, {200, 30}, "", 24);
+  menu.PriceOfvehicle->color = kGold;
+  Picture("BarsCard", panel, {-440, 120}, {260, 200}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  menu.PowerImage = Bar(panel, "Power", 180);
+  menu.SpeedImage = Bar(panel, "Speed", 120);
+  menu.SteerImage = Bar(panel, "Steering", 60);
+
+  Ref<BusMovementController> moverRef = &mover;
+  auto* previous = Button("Previous", panel, {-480, -60}, {80, 80}, "<");
+  previous->onClick.AddListener([moverRef] {
+    if (moverRef) moverRef->MoveBusBackward();
+  });
+  auto* next = Button("Next", panel, {480, -60}, {80, 80}, ">");
+  next->onClick.AddListener([moverRef] {
+    if (moverRef) moverRef->MoveBusForward();
+  });
+  Bind(BackButton(panel), menu, [](mainMenuController& m) { m.backFrombusSelection(); });
+  Bind(Button("Customise", panel, {-150, -310}, {200, 60}, "Customise"), menu,
+       [](mainMenuController& m) { m.SelectBusForCustomisation(); });
+  auto* buy = Button("Buy", panel, {150, -310}, {240, 60}, "Buy", kGold);
+  buy->GetComponentInChildren<platform::Text>()->color = Color{0.1f, 0.1f, 0.1f, 1};
+  Bind(buy, menu, [](mainMenuController& m) { m.BuyThisTruck(); });
+  auto* select = Button("Select", panel, {150, -310}, {240, 60}, "Select", kGreen);
+  Bind(select, menu, [](mainMenuController& m) { m.SelectBus(); });
+  menu.BuyButton = &buy->gameObject();
+  menu.SelectBusButton = &select->gameObject();
+  buy->gameObject().SetActive(false);
+  // Each time the showroom opens, the bus on show drives in.
+  auto* onOpen = panel->AddComponent<OnEnableEvent>();
+  onOpen->TaskToPerform.AddListener([moverRef] {
+    if (moverRef) moverRef->SetLocation();
+  });
+  menu.BusSelectionPanel = panel;
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* BuildCashPanel(GameObject* canvas, mainMenuController& menu) {
+  GameObject* panel = ui::Panel("CashPanel", canvas, Color{0, 0, 0, 0.55f});
+  Picture("Card", panel, {0, 0}, {560, 280}, kDark);
+  ui::Label("Title", panel, {0, 90}, {520, 50}, "Not enough coins", 34);
+  ui::Label("Text", panel, {0, 35}, {520, 34}, "Earn more in the career or the driving school.",
+            20);
+  ui::Label("CoinsLabel", panel, {-40, -15}, {200, 34}, "Your coins:", 22);
+  auto* coins = ui::Label("Coins", panel, {90, -15}, {160, 34}, "0", 24);
+  coins->color = kGold;
+  menu.CoinText.push_back(coins);
+  Ref<GameObject> self = panel;
+  Button("Ok", panel, {0, -90}, {180, 60}, "OK")->onClick.AddListener([self] {
+    if (self) self->SetActive(false);
+  });
+  menu.cashPanel = panel;
+  panel->SetActive(false);
+  return panel;
+}
+
+// ---- level panels ----
+
+/// One level card: its number, the lock over it, the highlight of the highest open level, and
+/// its status badge (hidden until unlocked). `Progress` (a level button reading its list's
+/// saved progress) sets up the number, the lock and the highlight each time the list opens.
+template <class Progress>
+platform::Button* LevelCard(GameObject* content, mainMenuController& menu, int level) {
+  auto* button = Button("Level" + std::to_string(level), content,
+                        {110.0f + 200.0f * static_cast<float>(level - 1), -130}, {180, 230}, "",
+                        Color{0.2f, 0.3f, 0.45f, 1});
+  GameObject* go = &button->gameObject();
+  auto* rt = go->GetComponent<platform::RectTransform>();
+  rt->anchorMin = rt->anchorMax = Vec2{0.0f, 1.0f};
+  GameObject* hover = ui::Element("Hover", go, {0, 0}, {180, 230});
+  auto* ring = hover->AddComponent<platform::Image>();
+  ring->color = Color{kGold.r, kGold.g, kGold.b, 0.35f};
+  ring->sprite = "hud_button";
+  ring->raycastTarget = false;
+  hover->SetActive(false);
+  ui::Label("Caption", go, {0, 80}, {170, 30}, "LEVEL", 20);
+  auto* number = ui::Label("Number", go, {0, 25}, {170, 70}, std::to_string(level), 56);
+  GameObject* badge = ui::Element("Badge", go, {0, -75}, {170, 40});
+  ui::Label("Text", badge, {0, 0}, {170, 40}, "PLAY", 22)->color = kGold;
+  badge->SetActive(false);
+  GameObject* lock = ui::Panel("Lock", go, kLockShade);
+  lock->GetComponent<platform::Image>()->raycastTarget = false;
+  ui::Label("Text", lock, {0, -75}, {170, 40}, "LOCKED", 20);
+  button->interactable = false;
+  auto* progress = go->AddComponent<Progress>();
+  progress->levelIndex = level;
+  progress->text = number;
+  progress->lockObj = lock;
+  progress->HoverImage = hover;
+  Bind(button, menu, [level](mainMenuController& m) { m.selectedLevelCarrier(level); });
+  return button;
+}
+
+struct LevelList {
+  GameObject* panel;
+  GameObject* content;
+  platform::Scrollbar* scrollbar;
+};
+
+LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std::string& name,
+                         const std::string& title, int levels, const Color& sky) {
+  GameObject* panel = SkyPanel(name, canvas, sky);
+  Title(panel, title);
+  GameObject* list = ui::Element("List", panel, {0, -10}, {1080, 270});
+  list->AddComponent<platform::Image>()->color = Color{0.05f, 0.07f, 0.1f, 0.45f};
+  list->AddComponent<platform::RectMask2D>();
+  auto* scroll = list->AddComponent<platform::ScrollRect>();
+  scroll->vertical = false;
+  const float width = 200.0f * static_cast<float>(levels) + 20.0f;
+  GameObject* content = ui::Element("Content", list, {0, 0}, {width, 270});
+  auto* contentRect = content->GetComponent<platform::RectTransform>();
+  contentRect->anchorMin = contentRect->anchorMax = Vec2{0.0f, 1.0f};
+  contentRect->pivot = Vec2{0.0f, 1.0f};
+  scroll->content = contentRect;
+  GameObject* bar = ui::Element("Scrollbar", panel, {0, -170}, {1080, 18});
+  bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
+  auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
+  scrollbar->size = 1080.0f / width;
+  scroll->horizontalScrollbar = scrollbar;
+  Bind(BackButton(panel), menu, [](mainMenuController& m) { m.backFromLevelSelection(); });
+  panel->SetActive(false);
+  return {panel, content, scrollbar};
+}
+
+/// A picture over the list and a bus beside it that fade and shrink as the list scrolls on.
+void AddFader(GameObject* panel, platform::Scrollbar* scrollbar, const Color& colour,
+              const std::string& text) {
+  auto* fader = panel->AddComponent<ImageFader>();
+  fader->scrollbar = scrollbar;
+  auto* banner = Picture("Banner", panel, {-120, 205}, {600, 64}, colour);
+  ui::Label("Text", &banner->gameObject(), {0, 0}, {580, 56}, text, 24);
+  fader->images.push_back(banner->gameObject().AddComponent<platform::CanvasGroup>());
+  auto* bus = Picture("BusPicture", panel, {330, 205}, {180, 64}, kGold);
+  ui::Label("Text", &bus->gameObject(), {0, 0}, {170, 56}, "BUS", 30)->color = kDark;
+  fader->busImage = bus->rectTransform();
+}
+
+void BuildCareerLevels(GameObject* canvas, mainMenuController& menu, const Color& sky) {
+  LevelList list = BuildLevelList(canvas, menu, "CareerLevels", "Career", kCareerLevels, sky);
+  AddFader(list.panel, list.scrollbar, kModeCards[0].colour, "Ten routes across the city");
+  for (int level = 1; level <= kCareerLevels; ++level) {
+    platform::Button* button = LevelCard<LevelButtonDog>(list.content, menu, level);
+    menu.levelButtons.push_back(button);
+    menu.levelLocks.push_back(button->transform().Find("Lock")->gameObject());
+    menu.completedStars.push_back(button->transform().Find("Badge")->gameObject());
+  }
+  menu.levelSelectionPanel_career = list.panel;
+  menu.CareerSlider = list.scrollbar;
+}
+
+void BuildSchoolLevels(GameObject* canvas, mainMenuController& menu, const Color& sky) {
+  LevelList list =
+      BuildLevelList(canvas, menu, "SchoolLevels", "Driving School", kSchoolLevels, sky);
+  AddFader(list.panel, list.scrollbar, kModeCards[1].colour, "Twenty lessons, one rule at a time");
+  auto* stars = list.panel->AddComponent<LevelStars>();
+  auto* next = list.panel->AddComponent<ShootingLevelsData>();
+  GameObject* nextLines = ui::Element("NextLesson", list.panel, {0, -215}, {600, 36});
+  for (int level = 1; level <= kSchoolLevels; ++level) {
+    platform::Button* button = LevelCard<LevelButtonParking>(list.content, menu, level);
+    menu.dslevelButtons.push_back(button);
+    menu.dSlevelLocks.push_back(button->transform().Find("Lock")->gameObject());
+    menu.dscompletedStars.push_back(button->transform().Find("Badge")->gameObject());
+    // A cleared lesson earns its star.
+    auto* star = ui::Label("Star", &button->gameObject(), {60, 85}, {50, 50}, "\u2605", 34);
+    star->color = kGold;
+    star->gameObject().SetActive(false);
+    stars->YellowStars.push_back(&star->gameObject());
+    auto* line = ui::Label("Lesson" + std::to_string(level), nextLines, {0, 0}, {600, 36},
+                           "Next lesson: " + std::to_string(level), 22);
+    line->gameObject().SetActive(false);
+    next->LevelsData.push_back(&line->gameObject());
+  }
+  // The lesson to play is named under the list each time it opens.
+  auto* onOpen = list.panel->AddComponent<OnEnableEvent>();
+  onOpen->TaskToPerform.AddListener([ref = Ref<ShootingLevelsData>(next)] {
+    if (ref) ref->SetGamePlayBylevel();
+  });
+  menu.levelSelectionPanel_DS = list.panel;
+  menu.DSSlider = list.scrollbar;
 }
 
 }  // namespace
 
 void BuildMainMenuScene(platform::Scene&) {
   AddAnalytics();
-  auto* music = platform::CreateGameObject("MenuMusic")->AddComponent<platform::AudioSource>();
+  const MainMenuSetup& setup = MainMenuSetup::Default();
+
+  // First, so the first-run step has written the saved state before anything else reads it.
+  GameObject* root = platform::CreateGameObject("MainMenuController");
+  auto* menu = root->AddComponent<mainMenuController>();
+  auto* music = platform::CreateGameObject("MenuMusic", &root->transform())
+                    ->AddComponent<platform::AudioSource>();
   music->clip = platform::SoundBank::Get("menu_music");
   music->loop = true;
-  music->playOnAwake = true;
-  // First, so the first-run step has written the saved state before the menu reads it.
-  auto* bootstrap = platform::CreateGameObject("MenuBootstrap")->AddComponent<MenuBootstrap>();
-  bootstrap->menuMusic = music;
+  menu->bgMusic = music;
+  auto* clicks = platform::CreateGameObject("ButtonClick", &root->transform())
+                     ->AddComponent<platform::AudioSource>();
+  menu->buttonClickSource = clicks;
+  menu->buttonClickClip = platform::SoundBank::Get("button_click");
+  menu->purchaseSound = platform::SoundBank::Get("purchase");
+  menu->displayLoadingPanelMessage = setup.loadingMessages;
+  auto* mover = root->AddComponent<BusMovementController>();
+  mover->menuController = menu;
 
-  const MainMenuSetup& setup = MainMenuSetup::Default();
-  const UiLayout& layout = setup.layout;
+  GameObject* camera = platform::CreateGameObject("Main Camera");
+  camera->tag = "MainCamera";
+  auto* lens = camera->AddComponent<platform::Camera>();
+  lens->clearFlags = platform::Camera::ClearFlags::SolidColor;
+  lens->backgroundColor = Color{0.23f, 0.27f, 0.33f, 1.0f};
+  camera->AddComponent<platform::CameraBlender>();
+  BuildShowroom(*menu, *mover);
+
   GameObject* canvas = platform::CreateUiObject("Canvas");
   canvas->AddComponent<platform::Canvas>();
-  ui::Panel("Background", canvas, setup.background);
-  const auto label = [&](const char* name, const std::string& text, int fontSize) {
-    return ui::Label(name, canvas, layout.Of(name).at, layout.Of(name).size, text, fontSize);
-  };
-  label("Title", "Kerbside Career", 48);
-  label("CoinsLabel", "Coins", 24);
-  auto* coins = label("Coins", "0", 28);
+  BuildLanding(canvas, *menu, setup);
+  BuildSettings(canvas, *menu, setup.background);
+  BuildModeSelection(canvas, *menu, setup.background);
+  BuildBusSelection(canvas, *menu, *mover);
+  BuildCareerLevels(canvas, *menu, setup.background);
+  BuildSchoolLevels(canvas, *menu, setup.background);
 
-  auto* menu = canvas->AddComponent<CareerMenu>();
-  menu->coins = coins;
-  menu->careerScene = kCareerMode;
-  Ref<CareerMenu> menuRef = menu;
-
-  GameObject* levels =
-      ui::Element("Levels", canvas, layout.Of("Levels").at, layout.Of("Levels").size);
-  const ButtonGrid& levelGrid = setup.levelButtons;
-  menu->levelsPanel = levels;
-  for (int i = 0; i < kLevels; ++i) {
-    const int level = i + 1;
-    auto* button = ui::MakeButton("Level" + std::to_string(level), levels, levelGrid.At(i),
-                                  levelGrid.size, "Level " + std::to_string(level));
-    // The status line runs along the bottom of its button.
-    auto* status = ui::Label("Status", &button->gameObject(), {0, 22 - levelGrid.size.y * 0.5f},
-                             {levelGrid.size.x, 30}, "PLAY", 18);
-    button->onClick.AddListener([menuRef, level] {
-      if (menuRef) menuRef->PlayLevel(level);
-    });
-    menu->levelButtons.push_back(button);
-    menu->levelStatus.push_back(status);
-  }
-
-  // The school's levels beside the career's, one page at a time.
-  auto* school = canvas->AddComponent<DrivingSchoolMenu>();
-  school->schoolScene = kDrivingSchoolMode;
-  school->careerPanel = levels;
-  school->levelsPanel = BuildSchoolLevels(canvas, *school, layout.Of("Levels").at);
-  Ref<DrivingSchoolMenu> schoolRef = school;
-  GameObject* tabs = ui::Element("Tabs", canvas, {0, 250}, {600, 40});
-  auto* careerTab = ui::MakeButton("Career", tabs, {-130, 0}, {240, 40}, "Career");
-  careerTab->onClick.AddListener([schoolRef] {
-    if (schoolRef) schoolRef->ShowSchool(false);
-  });
-  auto* schoolTab = ui::MakeButton("DrivingSchool", tabs, {130, 0}, {240, 40}, "Driving School");
-  schoolTab->onClick.AddListener([schoolRef] {
-    if (schoolRef) schoolRef->ShowSchool(true);
-  });
-
-  GameObject* buses = ui::Element("Buses", canvas, layout.Of("Buses").at, layout.Of("Buses").size);
-  const ButtonGrid& busGrid = setup.busButtons;
-  menu->busesPanel = buses;
-  const Vec2 busesSize = layout.Of("Buses").size;
-  ui::Label("Caption", buses, {0, busesSize.y * 0.5f + 10}, {busesSize.x, 30}, "Choose your bus",
-            22);
-  school->busesPanel = buses;
-  // The buses' own names, as data/buses.json gives them.
-  const std::vector<BusModel>& models = DefaultBusModels();
-  for (int n = 0; n < kMenuBuses; ++n) {
-    const auto index = static_cast<std::size_t>(n);
-    const std::string name = index < models.size() && !models[index].name.empty()
-                                 ? models[index].name
-                                 : "Bus " + std::to_string(n + 1);
-    auto* button =
-        ui::MakeButton("Bus" + std::to_string(n + 1), buses, busGrid.At(n), busGrid.size, name);
-    // The mark lies just under its button.
-    GameObject* mark = ui::Element("Selected", &button->gameObject(),
-                                   {0, -busGrid.size.y * 0.5f - 7}, {busGrid.size.x, 8});
-    mark->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
-    button->onClick.AddListener([menuRef, n] {
-      if (menuRef) menuRef->SelectBus(n);
-    });
-    menu->busButtons.push_back(button);
-    menu->busSelected.push_back(mark);
-  }
-
-  // Under the bus choice, over everything but the loading panel.
-  auto* notice = canvas->AddComponent<MenuNotice>();
-  notice->text = ui::Label("Notice", canvas, {0, -320}, {1200, 40}, "", 20);
-  notice->text->color = Color{1.0f, 0.8f, 0.3f, 1.0f};
-  notice->Refresh();
+  // Over every panel but the cash panel and the loading panel.
+  auto* coins = ui::Label("Coins", canvas, setup.layout.Of("Coins").at,
+                          setup.layout.Of("Coins").size, "0", 30);
+  coins->color = kGold;
+  menu->CoinText.insert(menu->CoinText.begin(), coins);
+  BuildCashPanel(canvas, *menu);
 
   GameObject* loading = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
   menu->loadingPanel = loading;
-  school->loadingPanel = loading;
-  auto* messages = canvas->AddComponent<LoadingMessages>();
   // The panel's first text is its message line.
-  messages->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
-  messages->displayLoadingPanelMessage = setup.loadingMessages;
-  messages->interval = setup.messageSeconds;
-  menu->loadingMessages = messages;
-  school->loadingMessages = messages;
+  menu->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
 }
 
 void RegisterMainMenuScene() { platform::SceneCatalog::Register(kMainMenu, BuildMainMenuScene); }

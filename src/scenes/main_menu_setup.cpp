@@ -4,39 +4,22 @@
 #include "scenes/data_object.h"
 
 namespace game::scenes {
-namespace {
-
-constexpr double kReach = 4000.0;
-
-ButtonGrid ReadGrid(const DataObject& grid, bool rows) {
-  ButtonGrid g;
-  g.columns = rows ? grid.Whole("columns", 1, 100) : 1000;
-  g.first = grid.Pair("first", -kReach, kReach);
-  g.step = grid.Pair("step", -kReach, kReach);
-  g.size = grid.Pair("size", 1.0, kReach);
-  return g;
-}
-
-}  // namespace
-
-platform::Vec2 ButtonGrid::At(int i) const {
-  const int column = i % columns;
-  const int row = i / columns;
-  return first +
-         platform::Vec2{step.x * static_cast<float>(column), step.y * static_cast<float>(row)};
-}
 
 MainMenuSetup MainMenuSetup::FromJson(const nlohmann::json& data, const std::string& fileName) {
   const DataObject root(data, fileName, "menu");
   MainMenuSetup setup;
   setup.background = root.Colour("background");
   if (!data.contains("layout")) BrokenData(fileName, "menu", "layout is required");
-  setup.layout = UiLayout::FromJson(data["layout"], fileName,
-                                    {"Title", "CoinsLabel", "Coins", "Levels", "Buses"});
-  setup.levelButtons = ReadGrid(root.Object("levelButtons"), true);
-  setup.busButtons = ReadGrid(root.Object("busButtons"), false);
+  setup.layout = UiLayout::FromJson(
+      data["layout"], fileName, {"Title", "Coins", "Play", "Garage", "Settings", "Quit", "Share"});
   setup.loadingMessages = root.Texts("loadingMessages");
-  setup.messageSeconds = root.Number("messageSeconds", 0.1, 60.0);
+  // The link is only ever shown and shared as text, so a plain web address is all it may be.
+  const auto link = data.find("storeLink");
+  if (link == data.end() || !link->is_string() ||
+      link->get<std::string>().rfind("https://", 0) != 0) {
+    BrokenData(fileName, "menu", "storeLink must be an https:// address");
+  }
+  setup.storeLink = link->get<std::string>();
   return setup;
 }
 

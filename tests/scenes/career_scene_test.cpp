@@ -207,42 +207,6 @@ TEST_F(CareerSceneTest, TheSceneWiresLampsWeatherAndCabViewToTheHud) {
             Find("Canvas/GamePlayPanel/Dashboard/Plate"));
 }
 
-TEST_F(CareerSceneTest, FirstMenuRunWritesTheFirstKeysAndUnlocksOnlyLevelOne) {
-  PrefsStore::DeleteAll();
-  Load(game::scenes::kMainMenu);
-  EXPECT_EQ(PrefsStore::Entries().size(), 8u);
-  EXPECT_EQ(PrefsStore::GetInt(keys::kCoins), 1000);
-  EXPECT_EQ(PrefsStore::GetInt(keys::Bus(0)), 1);
-  EXPECT_TRUE(ButtonAt("Canvas/Levels/Level1")->IsInteractable());
-  EXPECT_FALSE(ButtonAt("Canvas/Levels/Level2")->IsInteractable());
-  EXPECT_EQ(Find("Canvas/Levels/Level1/Status")->GetComponent<platform::Text>()->text, "PLAY");
-  EXPECT_EQ(Find("Canvas/Coins")->GetComponent<platform::Text>()->text, "1000");
-  EXPECT_FALSE(ButtonAt("Canvas/Buses/Bus2")->IsInteractable());
-}
-
-TEST_F(CareerSceneTest, MenuShowsProgressAndChoosingALevelLoadsTheCareer) {
-  PrefsStore::SetInt(keys::kFirstTime, 1);
-  PrefsStore::SetInt(keys::kLevelsCleared, 3);
-  PrefsStore::SetInt(keys::CareerLevelCompleted(1), 1);
-  PrefsStore::SetInt(keys::CareerLevelCompleted(2), 1);
-  Load(game::scenes::kMainMenu);
-  EXPECT_EQ(Find("Canvas/Levels/Level2/Status")->GetComponent<platform::Text>()->text, "COMPLETED");
-  EXPECT_EQ(Find("Canvas/Levels/Level3/Status")->GetComponent<platform::Text>()->text, "PLAY");
-  EXPECT_TRUE(ButtonAt("Canvas/Levels/Level3")->IsInteractable());
-  EXPECT_FALSE(ButtonAt("Canvas/Levels/Level4")->IsInteractable());
-  ASSERT_TRUE(ButtonAt("Canvas/Levels/Level3")->Click());
-  EXPECT_EQ(PrefsStore::GetInt(keys::kMode), 1);
-  EXPECT_EQ(PrefsStore::GetInt(keys::kCurrentLevel), 3);
-  Step();
-  EXPECT_TRUE(Find("Canvas/LoadingPanelAnimated")->activeInHierarchy());
-  EXPECT_FALSE(Find("Canvas/Levels")->activeSelf());
-  StepFor(1.0);
-  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kMainMenu)
-      << "the switch waits for the loading animation";
-  StepFor(1.5);
-  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kCareerMode);
-}
-
 TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
   PrefsStore::SetInt(keys::kCurrentLevel, 1);
   Load(game::scenes::kCareerMode);
@@ -254,18 +218,6 @@ TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
   icon->SetActive(true);
   ASSERT_TRUE(ButtonAt("Canvas/NewMessage")->Click());
   EXPECT_FLOAT_EQ(chat->transform().localScale.x, 1.0f);
-}
-
-TEST_F(CareerSceneTest, MenuNamesTheBusesAsTheirDataDoes) {
-  PrefsStore::SetInt(keys::kFirstTime, 1);
-  Load(game::scenes::kMainMenu);
-  const auto& models = game::scenes::DefaultBusModels();
-  ASSERT_GE(models.size(), 3u);
-  for (std::size_t n = 0; n < 3; ++n) {
-    GameObject* label = Find("Canvas/Buses/Bus" + std::to_string(n + 1) + "/Text");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<platform::Text>()->text, models[n].name);
-  }
 }
 
 }  // namespace

@@ -2,44 +2,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "platform/present/ui/ui_canvas.h"
 #include "scenes/data_files.h"
 
 namespace {
 
-using game::scenes::ButtonGrid;
 using game::scenes::DataError;
 using game::scenes::MainMenuSetup;
 
-TEST(MainMenuSetupTest, ButtonsFillTheirRowsThenStepDown) {
-  ButtonGrid grid;
-  grid.columns = 5;
-  grid.first = {-440, 70};
-  grid.step = {220, -140};
-  EXPECT_EQ(grid.At(0), (platform::Vec2{-440, 70}));
-  EXPECT_EQ(grid.At(4), (platform::Vec2{440, 70}));
-  EXPECT_EQ(grid.At(5), (platform::Vec2{-440, -70})) << "the sixth opens the second row";
-  EXPECT_EQ(grid.At(9), (platform::Vec2{440, -70}));
-}
-
-TEST(MainMenuSetupTest, TheMenuFileHasTenLevelsOnScreenAndItsLoadingLines) {
+TEST(MainMenuSetupTest, TheLandingPanelFitsAWideAndASquarishScreen) {
   const MainMenuSetup& menu = MainMenuSetup::Default();
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_LE(std::abs(menu.levelButtons.At(i).x) + menu.levelButtons.size.x * 0.5f,
-              menu.layout.Of("Levels").size.x * 0.5f)
-        << "level " << i + 1 << " stays inside its panel";
+  platform::Canvas canvas;
+  for (platform::Vec2 screen : {platform::Vec2{1920, 1080}, platform::Vec2{1024, 768}}) {
+    const platform::Vec2 half = canvas.CanvasSizeFor(screen) * 0.5f;
+    for (const char* name : {"Title", "Coins", "Play", "Garage", "Settings", "Quit", "Share"}) {
+      const auto& place = menu.layout.Of(name);
+      EXPECT_LE(std::abs(place.at.x) + place.size.x * 0.5f, half.x)
+          << name << " leaves a " << screen.x << "x" << screen.y << " screen";
+      EXPECT_LE(std::abs(place.at.y) + place.size.y * 0.5f, half.y)
+          << name << " leaves a " << screen.x << "x" << screen.y << " screen";
+    }
   }
   EXPECT_EQ(menu.loadingMessages.front(), "Warming up the engine...");
 }
 
 TEST(MainMenuSetupTest, ABrokenMenuFileNamesItsEntry) {
-  nlohmann::json data = nlohmann::json::parse(R"({"background": [0, 0, 0]})");
-  try {
-    (void)MainMenuSetup::FromJson(data, "menu.json");
-    ADD_FAILURE() << "a menu without a layout was read";
-  } catch (const DataError& e) {
-    EXPECT_EQ(std::string(e.what()), "data/menu.json: menu: layout is required");
+  const struct {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"background": [0, 0, 0]})", "data/menu.json: menu: layout is required"},
+      {R"j({"background": [0, 0, 0], "layout": {"Title": {"at": [0, 0], "size": [1, 1]},
+          "Coins": {"at": [0, 0], "size": [1, 1]}, "Play": {"at": [0, 0], "size": [1, 1]},
+          "Garage": {"at": [0, 0], "size": [1, 1]}, "Settings": {"at": [0, 0], "size": [1, 1]},
+          "Quit": {"at": [0, 0], "size": [1, 1]}, "Share": {"at": [0, 0], "size": [1, 1]}},
+          "loadingMessages": ["Go"], "storeLink": "javascript:alert(1)"})j",
+       "data/menu.json: menu: storeLink must be an https:// address"},
+  };
+  for (const auto& c : cases) {
+    try {
+      (void)MainMenuSetup::FromJson(nlohmann::json::parse(c.json), "menu.json");
+      ADD_FAILURE() << "a broken menu file was read: " << c.json;
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
   }
 }
 

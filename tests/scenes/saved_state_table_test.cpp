@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "career/game_controller.h"
+#include "menu/main_menu_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/audio/audio.h"
 #include "platform/present/ui/ui_button.h"
@@ -80,8 +81,17 @@ TEST_P(SavedStateTableTest, TheMenuAndLevelOnePlayWhateverTheStoreHolds) {
   for (const std::string& key : KeysRead()) GetParam().store(key);
   platform::SceneManager::LoadScene(game::scenes::kMainMenu);
   StepFrames(3);
+  // Play, the career's card, the bus on show.
+  game::mainMenuController* menu = game::mainMenuController::instance.get();
+  ASSERT_NE(menu, nullptr);
+  menu->landingPanelFunction(4);
+  StepFrames(3);
+  menu->modeSelectionFunction(1);
+  StepFrames(2);
+  menu->SelectBus();
 
-  platform::GameObject* level1 = platform::FindObject("Canvas/Levels/Level1", true);
+  platform::GameObject* level1 =
+      platform::FindObject("Canvas/CareerLevels/List/Content/Level1", true);
   ASSERT_NE(level1, nullptr);
   auto* button = level1->GetComponent<platform::Button>();
   ASSERT_TRUE(button && button->interactable) << "level 1 is locked";

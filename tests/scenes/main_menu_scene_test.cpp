@@ -1,0 +1,163 @@
+#include "scenes/main_menu_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu/main_menu_controller.h"
+#include "platform/core/platform.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_text.h"
+#include "platform/services/prefs_store.h"
+#include "platform/services/share.h"
+#include "scenes/bus_templates.h"
+#include "scenes/game_scenes.h"
+#include "shell/prefs_keys.h"
+#include "shell/scene_transition.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::PrefsStore;
+namespace keys = game::prefs_keys;
+
+class MainMenuSceneTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    platform::SceneCatalog::Clear();
+    game::scenes::RegisterGameScenes();
+  }
+  void Load() {
+    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
+    Step();
+    Step();
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* go = platform::FindObject(path, true);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  platform::Button* ButtonAt(const std::string& path) {
+    GameObject* go = Find(path);
+    platform::Button* button = go ? go->GetComponent<platform::Button>() : nullptr;
+    EXPECT_NE(button, nullptr) << path << " has no button";
+    return button;
+  }
+  std::string TextAt(const std::string& path) {
+    GameObject* go = Find(path);
+    auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
+    return text ? text->text : "<no text>";
+  }
+  void Click(const std::string& path) {
+    platform::Button* button = ButtonAt(path);
+    ASSERT_TRUE(button && button->Click()) << path;
+    StepFrames(2);
+  }
+  /// Play, the mode's card, the bus on show: the way a player reaches a level list.
+  void ChooseModeAndBus(const std::string& card) {
+    Click("Canvas/LandingPanel/Play");
+    StepFor(3.6);  // the carousel's opening show
+    Click("Canvas/ModeSelectionPanel/Cards/" + card + "/Play");
+    Click("Canvas/BusSelectionPanel/Select");
+  }
+  static std::string Career(int level) {
+    return "Canvas/CareerLevels/List/Content/Level" + std::to_string(level);
+  }
+};
+
+TEST_F(MainMenuSceneTest, AFreshInstallStartsOnTheLandingPanelWithLevelOneOpen) {
+  PrefsStore::DeleteAll();
+  Load();
+  EXPECT_EQ(PrefsStore::GetInt(keys::kFirstTime), 1);
+  EXPECT_EQ(PrefsStore::GetInt(keys::kCoins), 1000);
+  EXPECT_EQ(PrefsStore::GetInt(keys::Bus(0)), 1);
+  for (const char* progress : {keys::kMode, keys::kCurrentLevel, keys::kSelectedBus}) {
+    EXPECT_FALSE(PrefsStore::HasKey(progress)) << progress;
+  }
+  EXPECT_FALSE(PrefsStore::HasKey(keys::CareerLevelCompleted(1)));
+  EXPECT_TRUE(Find("Canvas/LandingPanel")->activeInHierarchy());
+  EXPECT_FALSE(Find("Canvas/ModeSelectionPanel")->activeSelf());
+  EXPECT_EQ(TextAt("Canvas/Coins"), "1000");
+
+  ChooseModeAndBus("Career");
+  EXPECT_EQ(PrefsStore::GetInt(keys::kMode), 1);
+  EXPECT_TRUE(ButtonAt(Career(1))->IsInteractable());
+  EXPECT_FALSE(ButtonAt(Career(2))->IsInteractable());
+  EXPECT_EQ(TextAt(Career(1) + "/Badge/Text"), "PLAY");
+  EXPECT_TRUE(Find(Career(2) + "/Lock")->activeSelf());
+}
+
+TEST_F(MainMenuSceneTest, ChoosingACareerLevelLoadsTheCareerAfterTheLoadingPanel) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  PrefsStore::SetInt(keys::kLevelsCleared, 3);
+  PrefsStore::SetInt(keys::CareerLevelCompleted(1), 1);
+  PrefsStore::SetInt(keys::CareerLevelCompleted(2), 1);
+  Load();
+  ChooseModeAndBus("Career");
+  EXPECT_EQ(TextAt(Career(2) + "/Badge/Text"), "COMPLETED");
+  EXPECT_EQ(TextAt(Career(3) + "/Badge/Text"), "PLAY");
+  EXPECT_TRUE(Find(Career(3) + "/Hover")->activeSelf()) << "the highest open level stands out";
+  EXPECT_FALSE(ButtonAt(Career(4))->IsInteractable());
+  Click(Career(3));
+  EXPECT_EQ(PrefsStore::GetInt(keys::kCurrentLevel), 3);
+  EXPECT_TRUE(Find("Canvas/LoadingPanelAnimated")->activeInHierarchy());
+  EXPECT_FALSE(Find("Canvas/CareerLevels")->activeSelf());
+  StepFor(1.0);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kMainMenu)
+      << "the switch waits for the loading animation";
+  StepFor(1.5);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kCareerMode);
+}
+
+TEST_F(MainMenuSceneTest, TheShowroomNamesEachBusAsItsDataDoesAndDrivesItIn) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  PrefsStore::SetInt(keys::Bus(0), 1);
+  Load();
+  const auto& models = game::scenes::DefaultBusModels();
+  ASSERT_GE(models.size(), 2u);
+  Click("Canvas/LandingPanel/Garage");
+  EXPECT_TRUE(Find("Showroom")->activeSelf());
+  EXPECT_EQ(TextAt("Canvas/BusSelectionPanel/BusName"), models[0].name);
+  EXPECT_EQ(TextAt("Canvas/BusSelectionPanel/Price"), "UNLOCKED");
+  Click("Canvas/BusSelectionPanel/Next");
+  EXPECT_EQ(TextAt("Canvas/BusSelectionPanel/BusName"), models[1].name);
+  EXPECT_EQ(TextAt("Canvas/BusSelectionPanel/Price"), std::to_string(models[1].price));
+  EXPECT_TRUE(Find("Canvas/BusSelectionPanel/Buy")->activeSelf());
+  GameObject* bus = Find("Showroom/Buses/" + models[1].name);
+  GameObject* middle = Find("Showroom/MiddlePoint");
+  EXPECT_GT(glm::length(bus->transform().position() - middle->transform().position()), 1.0f)
+      << "the new bus enters from the start point";
+  StepFor(8.0);
+  EXPECT_LT(glm::length(bus->transform().position() - middle->transform().position()), 0.01f);
+}
+
+TEST_F(MainMenuSceneTest, TheShareButtonSharesTheTextWithTheStoreLink) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  Load();
+  Click("Canvas/LandingPanel/Share");
+  EXPECT_EQ(platform::Share::lastShared.rfind(
+                "Check out this amazing bus simulator game! Play now: https://", 0),
+            0u)
+      << platform::Share::lastShared;
+}
+
+TEST_F(MainMenuSceneTest, TheCarouselShowsItsCardsAfterTheOpeningShow) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  PrefsStore::SetInt(keys::kLevelsCleared, 1);
+  Load();
+  Click("Canvas/LandingPanel/Play");
+  EXPECT_FALSE(Find("Canvas/ModeSelectionPanel/Right")->activeSelf());
+  StepFor(4.0);
+  EXPECT_TRUE(Find("Canvas/ModeSelectionPanel/Right")->activeSelf());
+  EXPECT_FALSE(Find("Canvas/ModeSelectionPanel/Intro")->activeSelf());
+  EXPECT_TRUE(Find("Canvas/ModeSelectionPanel/Cards/Career")->activeSelf());
+  EXPECT_EQ(TextAt("Canvas/ModeSelectionPanel/Cards/Career/Progress"), "1/15");
+  Click("Canvas/ModeSelectionPanel/Left");
+  StepFor(1.0);
+  EXPECT_TRUE(Find("Canvas/ModeSelectionPanel/Cards/OpenWorld")->activeSelf());
+  EXPECT_FALSE(Find("Canvas/ModeSelectionPanel/Cards/Career")->activeSelf());
+}
+
+}  // namespace
