@@ -6,9 +6,8 @@
 //   Showroom/Floor               the turntable floor
 //   Showroom/StartPoint, MiddlePoint
 //   Showroom/ShowroomCamera      VirtualCamera following the bus on show
-//   Showroom/Buses/<bus name>    the models: Body (paint), Glass, Roof, Wheels/FL..RR (Tyre,
-//                                Rim, Caliper), Plates/Front, Back and their
-//                                texts FrontText, BackText
+//   Showroom/Buses/<bus name>    the showroom buses (ShowroomBusTemplate), each dressed in its
+//                                saved garage look
 #include "platform/core/game_object.h"
 
 namespace game {
