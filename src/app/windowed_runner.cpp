@@ -174,18 +174,18 @@ class WindowedGame {
     return !lastFrame;
   }
 
-  /// On the desktop, waits out the rest of the frame at the game's frame rate, or while
-  /// paused until an event may have come.
+  /// On the desktop, waits out the rest of the frame at the game's frame-rate cap (none when
+  /// uncapped: the swap waits for the display), or while paused until an event may have come.
   void WaitForNextFrame() const {
     if (paused_) {
       SDL_WaitEventTimeout(nullptr, 100);
       return;
     }
     if (automated_) return;
-    int rate =
-        platform::Application::targetFrameRate > 0 ? platform::Application::targetFrameRate : 60;
-    auto next = frameStart_ + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / rate));
+    double period = FramePeriodSeconds(platform::Application::targetFrameRate);
+    if (period <= 0.0) return;
+    auto next = frameStart_ +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
     auto left = next - Clock::now();
     if (left > std::chrono::milliseconds(1)) {
       SDL_Delay(
@@ -297,6 +297,11 @@ void WebFrame() {
 #endif
 
 }  // namespace
+
+double FramePeriodSeconds(int rate) {
+  if (rate == 0) return 0.0;
+  return 1.0 / (rate > 0 ? rate : 60);
+}
 
 int RunWindowed(const Options& options) {
   if (int status = StartWindowed(options); status != 0) return status;

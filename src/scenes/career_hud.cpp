@@ -491,6 +491,8 @@ CareerHud BuildCareerHud(GameController& gc, LevelController& director,
 
   BuildGamePlayPanel(canvas, gc, camera, hud);
   BuildChat(canvas, messages);
+  // The player's steering and pedals may be bigger than the layout's.
+  KeepClearOfDrivingControls({hud.gamePlayPanel, canvas});
   BuildInstructionPanel(canvas, gc, director);
   BuildPausePanel(canvas, gc);
   BuildLevelClearPanel(canvas, gc);

@@ -4,8 +4,8 @@
 
 #include "platform/core/log.h"
 #include "platform/services/prefs_store.h"
-#include "platform/vehicle/vehicle_settings.h"
 #include "scenes/data_files.h"
+#include "shell/player_settings.h"
 #include "shell/prefs_keys.h"
 
 namespace game::scenes {
@@ -75,8 +75,7 @@ void RestoreSavedControls() {
   platform::KeyBindingTable::onChanged = [] {
     PrefsStore::SetString(prefs_keys::kKeyBindings, platform::KeyBindingTable::SavedText());
   };
-  platform::VehicleSettings::SetSteerSensitivity(
-      PrefsStore::GetFloat(prefs_keys::kSteeringSensitivity, 1.0f));
+  PlayerSettings::Load();
 }
 
 }  // namespace game::scenes

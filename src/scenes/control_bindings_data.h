@@ -1,6 +1,6 @@
 #pragma once
 // The game's keys: data/controls.json as the KeyBindingTable's defaults, and
-// the player's own rebinds and steering sensitivity from the saved state.
+// the player's own rebinds and settings from the saved state.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,7 +15,7 @@ platform::KeyBindingTable::Table ControlBindingsFromJson(const nlohmann::json& d
                                                          const std::string& fileName);
 /// Reads data/controls.json into the KeyBindingTable; throws DataError.
 void LoadControlBindings();
-/// Once the saved state is open: the player's rebinds and steering sensitivity, and from
+/// Once the saved state is open: the player's rebinds and settings (PlayerSettings), and from
 /// then on every rebind is saved. A broken saved entry is logged and forgotten.
 void RestoreSavedControls();
 

@@ -27,6 +27,7 @@
 #include "platform/present/ui/ui_slider.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/ui_kit.h"
+#include "scenes/ui_layout.h"
 #include "ui/on_enable_event.h"
 #include "vehicle/side_mirror_controller.h"
 
@@ -288,6 +289,8 @@ void BuildGamePlay(GameObject* canvas, DS_GameController& gc, game::SideMirrorCo
   BuildMirrors(panel, mirrors);
   BuildSigns(panel, gc);
   BuildPointers(panel, gc);
+  // The player's steering and pedals may be bigger than the layout's.
+  KeepClearOfDrivingControls({panel});
 }
 
 void BuildEngineStart(GameObject* canvas, DS_GameController& gc) {

@@ -30,6 +30,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/main_menu_setup.h"
 #include "scenes/main_menu_showroom.h"
+#include "scenes/settings_panel_setup.h"
 #include "scenes/ui_kit.h"
 #include "ui/on_enable_event.h"
 
@@ -220,6 +221,7 @@ GameObject* BuildSettings(GameObject* canvas, mainMenuController& menu, const Co
   // right half of the panel: their builder takes this element.
   GameObject* more = ui::Element("PlayerSettings", panel, {290, -10}, {500, 560});
   Picture("Card", more, {0, 0}, {500, 560}, kDark);
+  AddPlayerSettings(*more);
   Bind(BackButton(panel), menu, [](mainMenuController& m) { m.settingPanelFunction(0); });
   menu.settingPanel = panel;
   panel->SetActive(false);

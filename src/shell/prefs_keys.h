@@ -21,6 +21,22 @@ inline constexpr const char* kPersonalizedAds = "personalizedAds";
 inline constexpr const char* kKeyBindings = "KeyBindings";
 /// How fast steering keys ramp to full lock, 0.5 .. 2 (VehicleSettings::steerSensitivity).
 inline constexpr const char* kSteeringSensitivity = "SteeringSensitivity";
+// The player's settings beside the game's own (PlayerSettings reads and writes them all).
+/// How much steering a lean of the device gives, 0.5 .. 2 (1: full lock at the full tilt).
+inline constexpr const char* kTiltSensitivity = "TiltSensitivity";
+/// The share of full tilt that steers nothing, 0 .. 0.3.
+inline constexpr const char* kTiltDeadZone = "TiltDeadZone";
+/// The sideways reading (in g) the player calibrated as level, -1 .. 1.
+inline constexpr const char* kTiltLevel = "TiltLevel";
+/// The on-screen driving controls' size and opacity, as shares of their design (1).
+inline constexpr const char* kControlsSize = "ControlsSize";
+inline constexpr const char* kControlsOpacity = "ControlsOpacity";
+/// 1 puts the pedals at the bottom left and the steering at the bottom right.
+inline constexpr const char* kLeftHanded = "LeftHanded";
+/// The third-person camera's distance, as a share of the bus's own (1).
+inline constexpr const char* kCameraDistance = "CameraDistance";
+/// Frames a second at most: 30 or 60, or 0 for no cap (the display's vertical sync paces).
+inline constexpr const char* kFrameRateCap = "FrameRateCap";
 
 // Coins and buses.
 inline constexpr const char* kCoins = "coins";

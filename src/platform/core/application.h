@@ -14,6 +14,8 @@ class Application {
   static inline bool quitRequested = false;
   static inline bool isPaused = false;
   static inline bool isHeadless = true;
+  /// Frames a second the windowed runner keeps to: -1 the platform's own (60 on the desktop),
+  /// 0 no cap (vertical sync alone paces the frames).
   static inline int targetFrameRate = -1;
   /// The folder of the saved state and the analytics file.
   static inline std::string persistentDataPath;

@@ -31,6 +31,21 @@ const Color kFill{0.05f, 0.07f, 0.1f, 0.38f};
 const Color kFillPressed{1.0f, 1.0f, 1.0f, 0.32f};
 const Color kEdge{1.0f, 1.0f, 1.0f, 0.6f};
 const Color kLabel{1.0f, 1.0f, 1.0f, 0.9f};
+const Color kRim{0.12f, 0.13f, 0.15f, 0.85f};
+const Color kHub{0.18f, 0.19f, 0.22f, 0.95f};
+const Color kMark{1.0f, 0.78f, 0.1f, 0.95f};
+
+/// The controls' colours at the player's opacity.
+struct Palette {
+  Color fill, fillPressed, edge, label, rim, hub, mark;
+
+  static Palette At(float opacity) {
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    auto fade = [o](const Color& c) { return c.WithAlpha(c.a * o); };
+    return Palette{fade(kFill), fade(kFillPressed), fade(kEdge), fade(kLabel),
+                   fade(kRim),  fade(kHub),         fade(kMark)};
+  }
+};
 
 void Arrow(UiPainter& painter, const Rect& r, bool pointsRight, const Color& c) {
   Vec2 m = r.center();
@@ -44,36 +59,56 @@ void Arrow(UiPainter& painter, const Rect& r, bool pointsRight, const Color& c) 
   painter.Triangles(tri, 0);
 }
 
-void Pedal(UiPainter& painter, const Rect& r, bool pressed, const char* label, float unit) {
-  painter.Shape(r, pressed ? kFillPressed : kFill, 16.0f * unit);
-  painter.Shape(r, kEdge, 16.0f * unit, 2.5f * unit);
+void Pedal(UiPainter& painter, const Rect& r, bool pressed, const char* label, float unit,
+           const Palette& p) {
+  painter.Shape(r, pressed ? p.fillPressed : p.fill, 16.0f * unit);
+  painter.Shape(r, p.edge, 16.0f * unit, 2.5f * unit);
   // Ribs across the pedal's face.
   float inset = r.width * 0.22f;
   for (int i = 0; i < 3; ++i) {
     float y = r.y + r.height * (0.3f + 0.14f * static_cast<float>(i));
-    painter.Shape(Rect{r.x + inset, y, r.width - 2.0f * inset, 5.0f * unit}, kEdge.WithAlpha(0.35f),
-                  2.5f * unit);
+    painter.Shape(Rect{r.x + inset, y, r.width - 2.0f * inset, 5.0f * unit},
+                  p.edge.WithAlpha(p.edge.a * 0.35f / kEdge.a), 2.5f * unit);
   }
   TextPlacement centred{0.5f, 0.5f, false};
   painter.Text(label, Rect{r.x, r.y + r.height * 0.7f, r.width, r.height * 0.25f}, 20.0f * unit,
-               true, kLabel, centred);
+               true, p.label, centred);
+}
+
+/// `r` seen in a mirror down the middle of a screen `width` wide.
+Rect Mirrored(const Rect& r, float width) {
+  return Rect{width - r.x - r.width, r.y, r.width, r.height};
 }
 
 }  // namespace
 
+float DrivingControls::Unit(Vec2 screen) { return std::max(0.35f, screen.y / 720.0f); }
+
 DrivingControls::Layout DrivingControls::LayoutFor(Vec2 screen) {
-  float u = std::max(0.35f, screen.y / 720.0f);
+  // The margins to the screen's edges stay; the controls and the gaps between them grow.
+  float m = Unit(screen);
+  float u = m * std::clamp(VehicleSettings::controlsScale, 0.5f, 2.0f);
   Layout l;
   l.wheelRadius = 118.0f * u;
-  l.wheelCentre = Vec2{40.0f * u + l.wheelRadius, screen.y - 36.0f * u - l.wheelRadius};
+  l.wheelCentre = Vec2{40.0f * m + l.wheelRadius, screen.y - 36.0f * m - l.wheelRadius};
   float button = 128.0f * u;
-  l.left = Rect{40.0f * u, screen.y - 40.0f * u - button, button, button};
+  l.left = Rect{40.0f * m, screen.y - 40.0f * m - button, button, button};
   l.right = Rect{l.left.x + button + 26.0f * u, l.left.y, button, button};
-  l.gas = Rect{screen.x - 40.0f * u - 112.0f * u, screen.y - 40.0f * u - 200.0f * u, 112.0f * u,
+  l.gas = Rect{screen.x - 40.0f * m - 112.0f * u, screen.y - 40.0f * m - 200.0f * u, 112.0f * u,
                200.0f * u};
-  l.brake = Rect{l.gas.x - 24.0f * u - 136.0f * u, screen.y - 40.0f * u - 130.0f * u, 136.0f * u,
+  l.brake = Rect{l.gas.x - 24.0f * u - 136.0f * u, screen.y - 40.0f * m - 130.0f * u, 136.0f * u,
                  130.0f * u};
   l.handbrake = Rect{l.brake.x, l.brake.y - 22.0f * u - 70.0f * u, l.brake.width, 70.0f * u};
+  if (VehicleSettings::leftHanded) {
+    // Pedals to the left hand, steering to the right; the left arrow stays the left one.
+    l.wheelCentre.x = screen.x - l.wheelCentre.x;
+    Rect left = Mirrored(l.right, screen.x);
+    l.right = Mirrored(l.left, screen.x);
+    l.left = left;
+    l.gas = Mirrored(l.gas, screen.x);
+    l.brake = Mirrored(l.brake, screen.x);
+    l.handbrake = Mirrored(l.handbrake, screen.x);
+  }
   return l;
 }
 
@@ -169,45 +204,44 @@ void DrivingControls::Update(float seconds) {
 void DrivingControls::Draw(UiPainter& painter, Vec2 screen) const {
   OnScreenControls* model = Model();
   if (!model) return;
-  float u = std::max(0.35f, screen.y / 720.0f);
+  float u = Unit(screen) * std::clamp(VehicleSettings::controlsScale, 0.5f, 2.0f);
   Layout l = LayoutFor(screen);
-  Pedal(painter, l.gas, model->gasPressed, "GAS", u);
-  Pedal(painter, l.brake, model->brakePressed, "BRAKE", u);
-  painter.Shape(l.handbrake, model->handbrakePressed ? kFillPressed : kFill, 14.0f * u);
-  painter.Shape(l.handbrake, kEdge, 14.0f * u, 2.5f * u);
-  painter.Text("P", l.handbrake, 34.0f * u, true, kLabel, TextPlacement{0.5f, 0.5f, false});
+  const Palette p = Palette::At(VehicleSettings::controlsOpacity);
+  Pedal(painter, l.gas, model->gasPressed, "GAS", u, p);
+  Pedal(painter, l.brake, model->brakePressed, "BRAKE", u, p);
+  painter.Shape(l.handbrake, model->handbrakePressed ? p.fillPressed : p.fill, 14.0f * u);
+  painter.Shape(l.handbrake, p.edge, 14.0f * u, 2.5f * u);
+  painter.Text("P", l.handbrake, 34.0f * u, true, p.label, TextPlacement{0.5f, 0.5f, false});
 
   switch (VehicleSettings::mobileController) {
     case Choice::SteeringWheel: {
       float r = l.wheelRadius;
       Vec2 c = l.wheelCentre;
       Rect box{c.x - r, c.y - r, 2.0f * r, 2.0f * r};
-      painter.Shape(box, kFill, r);
-      painter.Shape(box, Color{0.12f, 0.13f, 0.15f, 0.85f}, r, 22.0f * u);
-      painter.Shape(box, kEdge, r, 3.0f * u);
+      painter.Shape(box, p.fill, r);
+      painter.Shape(box, p.rim, r, 22.0f * u);
+      painter.Shape(box, p.edge, r, 3.0f * u);
       float turn = model->wheelAngle;
       // Three spokes: left, right and down, turning with the wheel.
       for (float spoke : {0.0f, 180.0f, 90.0f}) {
         float a = glm::radians(spoke + turn);
         Vec2 mid = c + Vec2{std::cos(a), std::sin(a)} * (r * 0.5f);
-        painter.RotatedShape(mid, Vec2{r * 0.82f, 16.0f * u}, spoke + turn,
-                             Color{0.12f, 0.13f, 0.15f, 0.85f}, 8.0f * u);
+        painter.RotatedShape(mid, Vec2{r * 0.82f, 16.0f * u}, spoke + turn, p.rim, 8.0f * u);
       }
       float hub = r * 0.3f;
-      painter.Shape(Rect{c.x - hub, c.y - hub, 2.0f * hub, 2.0f * hub},
-                    Color{0.18f, 0.19f, 0.22f, 0.95f}, hub);
+      painter.Shape(Rect{c.x - hub, c.y - hub, 2.0f * hub, 2.0f * hub}, p.hub, hub);
       float top = glm::radians(turn - 90.0f);
       Vec2 mark = c + Vec2{std::cos(top), std::sin(top)} * (r - 11.0f * u);
-      painter.Shape(Rect{mark.x - 7.0f * u, mark.y - 7.0f * u, 14.0f * u, 14.0f * u},
-                    Color{1.0f, 0.78f, 0.1f, 0.95f}, 7.0f * u);
+      painter.Shape(Rect{mark.x - 7.0f * u, mark.y - 7.0f * u, 14.0f * u, 14.0f * u}, p.mark,
+                    7.0f * u);
       break;
     }
     case Choice::TouchButtons:
       for (const auto& [rect, pressed, right] : {std::tuple{l.left, model->leftPressed, false},
                                                  std::tuple{l.right, model->rightPressed, true}}) {
-        painter.Shape(rect, pressed ? kFillPressed : kFill, rect.width * 0.5f);
-        painter.Shape(rect, kEdge, rect.width * 0.5f, 2.5f * u);
-        Arrow(painter, rect, right, kLabel);
+        painter.Shape(rect, pressed ? p.fillPressed : p.fill, rect.width * 0.5f);
+        painter.Shape(rect, p.edge, rect.width * 0.5f, 2.5f * u);
+        Arrow(painter, rect, right, p.label);
       }
       break;
     case Choice::Tilt: {
@@ -215,14 +249,14 @@ void DrivingControls::Draw(UiPainter& painter, Vec2 screen) const {
       float r = l.wheelRadius * 0.7f;
       Vec2 c = l.wheelCentre;
       Rect box{c.x - r, c.y - r, 2.0f * r, 2.0f * r};
-      painter.Shape(box, kFill, r);
-      painter.Shape(box, kEdge, r, 2.5f * u);
-      float steer = model->fullTilt > 0.0f
-                        ? std::clamp(Input::acceleration.x / model->fullTilt, -1.0f, 1.0f)
-                        : 0.0f;
-      painter.RotatedShape(c, Vec2{r * 1.7f, 6.0f * u}, steer * 35.0f, kLabel, 3.0f * u);
+      painter.Shape(box, p.fill, r);
+      painter.Shape(box, p.edge, r, 2.5f * u);
+      // The gauge leans as the bus will steer: from the calibrated level, past the dead zone.
+      float steer = VehicleSettings::TiltSteer(Input::acceleration.x, model->fullTilt);
+      painter.RotatedShape(c, Vec2{r * 1.7f, 6.0f * u}, steer * 35.0f, p.label, 3.0f * u);
       painter.Text("TILT", Rect{box.x, box.y + box.height * 0.62f, box.width, box.height * 0.3f},
-                   18.0f * u, true, kLabel.WithAlpha(0.7f), TextPlacement{0.5f, 0.5f, false});
+                   18.0f * u, true, p.label.WithAlpha(p.label.a * 0.7f / kLabel.a),
+                   TextPlacement{0.5f, 0.5f, false});
       break;
     }
   }

@@ -22,7 +22,10 @@ class DrivingControls {
  public:
   enum class Part { None, Wheel, Left, Right, Gas, Brake, Handbrake };
 
-  /// Where each control sits on a screen of `screen` pixels.
+  /// Pixels per unit of the controls' design (a 720-pixel-high screen) on `screen`.
+  static float Unit(Vec2 screen);
+  /// Where each control sits on a screen of `screen` pixels, at the player's size and side
+  /// (VehicleSettings).
   struct Layout {
     Vec2 wheelCentre{0.0f};
     float wheelRadius = 0.0f;

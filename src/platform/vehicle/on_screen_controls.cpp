@@ -22,7 +22,7 @@ VehicleInput OnScreenControls::Read() const {
       in.steer = (rightPressed ? 1.0f : 0.0f) - (leftPressed ? 1.0f : 0.0f);
       break;
     case VehicleSettings::MobileController::Tilt:
-      in.steer = fullTilt > 0.0f ? std::clamp(Input::acceleration.x / fullTilt, -1.0f, 1.0f) : 0.0f;
+      in.steer = VehicleSettings::TiltSteer(Input::acceleration.x, fullTilt);
       break;
   }
   return in;

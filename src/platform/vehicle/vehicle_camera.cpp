@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -72,7 +73,8 @@ void VehicleCamera::Follow(bool snap) {
     case CameraMode::ThirdPerson: {
       Vec3 back = ProjectOnPlane(t->forward(), kUp);
       back = glm::length(back) < 1e-4f ? kForward : glm::normalize(back);
-      Vec3 wanted = pos - back * distance + kUp * height;
+      float scale = std::clamp(distanceScale, 0.25f, 4.0f);
+      Vec3 wanted = pos - back * (distance * scale) + kUp * (height * scale);
       float k = snap ? 1.0f : 1.0f - std::exp(-followSpeed * Time::deltaTime);
       Vec3 at = Lerp(self.position(), wanted, k);
       self.SetPositionAndRotation(at, LookRotation(pos + kUp * lookHeight - at));

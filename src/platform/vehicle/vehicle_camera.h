@@ -21,6 +21,9 @@ class VehicleCamera : public Behaviour {
   /// Third person: metres behind the target and above it.
   float distance = 14.0f;
   float height = 4.0f;
+  /// The player's camera-distance setting: the third-person view keeps its angle and sits this
+  /// many times its distance and height away (1: as the vehicle sets them).
+  static inline float distanceScale = 1.0f;
   /// The point looked at, above the target's origin.
   float lookHeight = 1.6f;
   /// How quickly the third-person view catches up, per second.

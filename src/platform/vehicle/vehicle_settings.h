@@ -35,9 +35,26 @@ class VehicleSettings {
   /// ramp to full lock.
   static inline float steerSensitivity = 1.0f;
 
+  /// Tilt steering: how much of the steering a lean gives (1: full steering at the on-screen
+  /// controls' fullTilt), the share of full tilt that steers nothing (so a hand's tremble keeps
+  /// the bus straight), and the sideways reading (in g) the player calibrated as level.
+  static inline float tiltSensitivity = 1.0f;
+  static inline float tiltDeadZone = 0.0f;
+  static inline float tiltLevel = 0.0f;
+
+  /// The on-screen driving controls: their size (1: as designed), how opaque they are
+  /// (1: as designed, less lets more of the road through) and, for left-handed players, the
+  /// pedals at the bottom left and the steering at the bottom right.
+  static inline float controlsScale = 1.0f;
+  static inline float controlsOpacity = 1.0f;
+  static inline bool leftHanded = false;
+
   static void SetMobileController(MobileController controller) { mobileController = controller; }
   /// Clamps to the range the settings offer.
   static void SetSteerSensitivity(float sensitivity);
+  /// The steering a sideways reading `accelerationX` (in g) gives when `fullTilt` steers fully:
+  /// measured from the calibrated level, past the dead zone, scaled by the sensitivity, -1..1.
+  static float TiltSteer(float accelerationX, float fullTilt);
   /// The defaults (tests and a fresh run).
   static void Reset();
 };

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "career/game_controller.h"
 #include "career/level_controller.h"
 #include "platform/core/platform.h"
+#include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/driving_controls.h"
 #include "platform/sdl/input_mapper.h"
@@ -124,6 +128,82 @@ TEST_F(CareerDrivingControlsTest, APanelOverThePedalsTakesThePress) {
   Mouse(SDL_MOUSEBUTTONUP, layout().left.center());
   EXPECT_FALSE(model->leftPressed);
 }
+
+struct ControlsCase {
+  const char* name;
+  float size;
+  bool leftHanded;
+};
+
+class PlayersControlsTest : public CareerDrivingControlsTest,
+                            public ::testing::WithParamInterface<ControlsCase> {};
+
+/// True when the rectangles share more than an edge.
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool OverlapsCircle(const platform::Rect& r, Vec2 centre, float radius) {
+  Vec2 nearest{std::clamp(centre.x, r.x, r.x + r.width), std::clamp(centre.y, r.y, r.y + r.height)};
+  return glm::distance(nearest, centre) < radius;
+}
+
+// The HUD makes room for the player's size and side of the on-screen controls: every press on a
+// control reaches it, and no HUD control (shown now or later) lies over any of them.
+TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
+  platform::VehicleSettings::controlsScale = GetParam().size;
+  platform::VehicleSettings::leftHanded = GetParam().leftHanded;
+  StartLevel(2);
+  platform::OnScreenControls* model = DrivingControls::Model();
+  ASSERT_NE(model, nullptr);
+  const DrivingControls::Layout l = layout();
+  EXPECT_EQ(l.gas.center().x < 640.0f, GetParam().leftHanded) << "the pedals' side";
+  EXPECT_EQ(l.wheelCentre.x > 640.0f, GetParam().leftHanded) << "the steering's side";
+  EXPECT_LT(l.left.x, l.right.x) << "the left arrow stays the left one";
+  EXPECT_NEAR(l.gas.height, 200.0f * GetParam().size, 0.01f);
+
+  struct Press {
+    platform::Rect at;
+    bool platform::OnScreenControls::*held;
+  };
+  const Press presses[] = {{l.gas, &platform::OnScreenControls::gasPressed},
+                           {l.brake, &platform::OnScreenControls::brakePressed},
+                           {l.handbrake, &platform::OnScreenControls::handbrakePressed},
+                           {l.left, &platform::OnScreenControls::leftPressed},
+                           {l.right, &platform::OnScreenControls::rightPressed}};
+  for (const Press& p : presses) {
+    Mouse(SDL_MOUSEBUTTONDOWN, p.at.center());
+    EXPECT_TRUE(model->*p.held) << p.at.x << "," << p.at.y;
+    Mouse(SDL_MOUSEBUTTONUP, p.at.center());
+  }
+
+  platform::GameObject* panel = platform::FindObject("Canvas/GamePlayPanel", true);
+  ASSERT_NE(panel, nullptr);
+  std::vector<platform::GameObject*> hud;
+  for (platform::Transform* child : panel->transform().children())
+    hud.push_back(&child->gameObject());
+  hud.push_back(platform::FindObject("Canvas/ChatWindow", true));
+  for (platform::GameObject* go : hud) {
+    if (!go || !go->GetComponent<platform::RectTransform>() || go == panel) continue;
+    const platform::Rect r = platform::WorldRectOf(*go, platform::Screen::size());
+    if (r.width >= 1280.0f) continue;  // a layer over the whole HUD, not a control
+    for (const platform::Rect& c : {l.gas, l.brake, l.handbrake, l.left, l.right}) {
+      EXPECT_FALSE(Overlap(r, c)) << go->name << " lies over a control";
+    }
+    EXPECT_FALSE(OverlapsCircle(r, l.wheelCentre, l.wheelRadius))
+        << go->name << " over the wheel";
+    EXPECT_GE(r.y, 0.0f) << go->name << " stays on the screen";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlayersControlsTest,
+                         ::testing::Values(ControlsCase{"Small", 0.8f, false},
+                                           ControlsCase{"AsDesigned", 1.0f, false},
+                                           ControlsCase{"Large", 1.2f, false},
+                                           ControlsCase{"SmallLeftHanded", 0.8f, true},
+                                           ControlsCase{"LeftHanded", 1.0f, true},
+                                           ControlsCase{"LargeLeftHanded", 1.2f, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace sdl_tests

@@ -45,6 +45,17 @@ bool HaveDisplay() {
   return platform::sdl::OffscreenRenderer::Get(&error) != nullptr;
 }
 
+TEST(WindowedRunner, TheFrameRateCapSetsTheTimeBetweenFrames) {
+  struct Case {
+    int targetFrameRate;
+    double seconds;
+  } const cases[] = {{30, 1.0 / 30.0}, {60, 1.0 / 60.0}, {-1, 1.0 / 60.0}, {0, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(game::app::FramePeriodSeconds(c.targetFrameRate), c.seconds)
+        << c.targetFrameRate;
+  }
+}
+
 TEST(WindowedRunner, AScreenshotRunWritesThePictureOfItsLastFrameAndSaves) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   testing_support::TempDir dir;

@@ -54,6 +54,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"Tilt", Controller::Tilt, 0.5f}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct TiltCase {
+  const char* name;
+  float level;
+  float deadZone;
+  float sensitivity;
+  float acceleration;  // sideways, in g; full tilt is 0.5 g
+  float expectedSteer;
+};
+
+class TiltSettingsTest : public testing_support::EngineTest,
+                         public ::testing::WithParamInterface<TiltCase> {
+ protected:
+  void TearDown() override {
+    VehicleSettings::Reset();
+    Input::acceleration = Vec3(0.0f, -1.0f, 0.0f);
+    EngineTest::TearDown();
+  }
+};
+
+TEST_P(TiltSettingsTest, TheLeanSteersFromTheLevelPastTheDeadZone) {
+  const TiltCase& c = GetParam();
+  auto* controls = Create("Controls")->AddComponent<OnScreenControls>();
+  VehicleSettings::SetMobileController(Controller::Tilt);
+  VehicleSettings::tiltLevel = c.level;
+  VehicleSettings::tiltDeadZone = c.deadZone;
+  VehicleSettings::tiltSensitivity = c.sensitivity;
+  Input::acceleration = Vec3(c.acceleration, -0.9f, 0.0f);
+  EXPECT_NEAR(controls->Read().steer, c.expectedSteer, 1e-5f);
+  Input::acceleration.x = 2.0f * c.level - c.acceleration;  // the same lean the other way
+  EXPECT_NEAR(controls->Read().steer, -c.expectedSteer, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TiltSettingsTest,
+    ::testing::Values(TiltCase{"AsDesigned", 0.0f, 0.0f, 1.0f, 0.1f, 0.2f},
+                      TiltCase{"FullTiltIsFullLock", 0.0f, 0.0f, 1.0f, 0.7f, 1.0f},
+                      TiltCase{"InsideTheDeadZone", 0.0f, 0.2f, 1.0f, 0.09f, 0.0f},
+                      // Past the dead zone the steering starts from nothing, no jump.
+                      TiltCase{"PastTheDeadZone", 0.0f, 0.2f, 1.0f, 0.3f, 0.5f},
+                      TiltCase{"Sensitive", 0.0f, 0.0f, 2.0f, 0.1f, 0.4f},
+                      TiltCase{"Gentle", 0.0f, 0.0f, 0.5f, 0.5f, 0.5f},
+                      TiltCase{"CalibratedLevel", 0.15f, 0.0f, 1.0f, 0.15f, 0.0f},
+                      TiltCase{"FromTheCalibratedLevel", 0.15f, 0.0f, 1.0f, 0.4f, 0.5f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(PlayerInputTest, GamepadAndMergeTakeTheStrongestOfEach) {
   GamepadState pad;
   pad.connected = true;

@@ -61,6 +61,21 @@ TEST_F(VehicleCameraTest, FollowsThePlayerVehicleFromBehindOrFromTheSeat) {
               0.0f, 0.01f);
 }
 
+TEST_F(VehicleCameraTest, ThePlayersDistanceSettingMovesTheViewOutAtOnceKeepingItsAngle) {
+  RecordingCamera* cam = MakeCamera();
+  MakeBus(Vec3(10.0f, 0.0f, 0.0f), 90.0f);  // facing +X
+  StepFrames(2);
+  for (float scale : {1.5f, 0.7f}) {
+    VehicleCamera::distanceScale = scale;
+    StepFrames(120);  // the view glides out to its new place
+    Vec3 p = cam->transform().position();
+    EXPECT_NEAR(p.x, 10.0f - 14.0f * scale, 0.3f) << scale;
+    EXPECT_NEAR(p.y, 4.0f * scale, 0.3f) << scale;
+    EXPECT_EQ(cam->distance, 14.0f) << "the vehicle's own distance is kept";
+  }
+  VehicleCamera::distanceScale = 1.0f;
+}
+
 TEST_F(VehicleCameraTest, ConfigAppliesToTheRegistryCameraWhenEnabled) {
   RecordingCamera* cam = MakeCamera();
   VehicleController* bus = MakeBus();

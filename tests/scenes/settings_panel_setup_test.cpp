@@ -1,0 +1,111 @@
+#include "scenes/settings_panel_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/application.h"
+#include "platform/core/platform.h"
+#include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_text.h"
+#include "platform/services/prefs_store.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "scenes/game_scenes.h"
+#include "shell/player_settings.h"
+#include "shell/prefs_keys.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::PrefsStore;
+using platform::VehicleSettings;
+namespace keys = game::prefs_keys;
+
+constexpr const char* kBlock = "Canvas/Settings/PlayerSettings/";
+
+class SettingsPanelTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    platform::SceneCatalog::Clear();
+    game::scenes::RegisterGameScenes();
+    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
+    StepFrames(2);
+  }
+  void TearDown() override {
+    game::PlayerSettings::Reset();
+    VehicleSettings::Reset();
+    EngineTest::TearDown();
+  }
+
+  void Click(const std::string& path) {
+    GameObject* go = platform::FindObject(path, true);
+    ASSERT_NE(go, nullptr) << path;
+    auto* button = go->GetComponent<platform::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->Click()) << path << " can't be pressed";
+    Step();
+  }
+  std::string Shown(const std::string& row) {
+    GameObject* go = platform::FindObject(kBlock + row, true);
+    auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
+    return text ? text->text : "<no text at " + row + ">";
+  }
+};
+
+TEST_F(SettingsPanelTest, TheMenuOpensTheSettingsWhoseButtonsApplyAndSaveAtOnce) {
+  Click("Canvas/SettingsButton");
+  ASSERT_TRUE(platform::FindObject("Canvas/Settings")->activeInHierarchy());
+  EXPECT_EQ(Shown("Display/ControlsSize/Value"), "100%");
+
+  Click(std::string(kBlock) + "Display/ControlsSize/Plus");
+  EXPECT_FLOAT_EQ(VehicleSettings::controlsScale, 1.1f);
+  EXPECT_FLOAT_EQ(PrefsStore::GetFloat(keys::kControlsSize), 1.1f);
+  EXPECT_EQ(Shown("Display/ControlsSize/Value"), "110%");
+
+  Click(std::string(kBlock) + "Handling/SteeringSensitivity/Minus");
+  EXPECT_FLOAT_EQ(VehicleSettings::steerSensitivity, 0.9f);
+  EXPECT_EQ(Shown("Handling/SteeringSensitivity/Value"), "0.9");
+
+  Click(std::string(kBlock) + "Handling/LeftHanded/Switch");
+  EXPECT_TRUE(VehicleSettings::leftHanded);
+  EXPECT_EQ(Shown("Handling/LeftHanded/Switch/Text"), "On");
+
+  Click(std::string(kBlock) + "Display/CameraDistance/Plus");
+  EXPECT_FLOAT_EQ(platform::VehicleCamera::distanceScale, 1.1f);
+
+  Click(std::string(kBlock) + "Display/FrameRateCap/Plus");
+  EXPECT_EQ(platform::Application::targetFrameRate, 0);
+  EXPECT_EQ(Shown("Display/FrameRateCap/Value"), "No cap (vsync)");
+
+  platform::Input::acceleration = platform::Vec3(-0.12f, -0.99f, 0.0f);
+  Click(std::string(kBlock) + "Handling/TiltLevel/Calibrate");
+  EXPECT_FLOAT_EQ(VehicleSettings::tiltLevel, -0.12f);
+  EXPECT_EQ(Shown("Handling/TiltLevel/Value"), "-0.12 g");
+  platform::Input::acceleration = platform::Vec3(0.0f, -1.0f, 0.0f);
+
+  Click("Canvas/Settings/Back");
+  EXPECT_FALSE(platform::FindObject("Canvas/Settings", true)->activeInHierarchy());
+}
+
+TEST_F(SettingsPanelTest, EveryRowShowsItsValueAndEveryButtonIsBound) {
+  Click("Canvas/SettingsButton");
+  const char* steppers[] = {"Handling/SteeringSensitivity", "Handling/TiltSensitivity",
+                            "Handling/TiltDeadZone",        "Display/ControlsSize",
+                            "Display/ControlsOpacity",      "Display/CameraDistance",
+                            "Display/FrameRateCap",         "Display/Graphics"};
+  for (const char* row : steppers) {
+    EXPECT_FALSE(Shown(std::string(row) + "/Value").empty()) << row;
+    for (const char* end : {"/Minus", "/Plus"}) {
+      auto* go = platform::FindObject(kBlock + std::string(row) + end, true);
+      ASSERT_NE(go, nullptr) << row << end;
+      EXPECT_FALSE(go->GetComponent<platform::Button>()->onClick.empty()) << row << end;
+    }
+  }
+  EXPECT_EQ(Shown("Handling/LeftHanded/Switch/Text"), "Off");
+  EXPECT_EQ(Shown("Handling/TiltLevel/Value"), "0.00 g");
+}
+
+}  // namespace
