@@ -17,7 +17,7 @@ using platform::Vec2;
 using Setting = PlayerSettings::Setting;
 
 constexpr float kRowHeight = 56.0f;
-constexpr float kColumnWidth = 540.0f;
+constexpr float kColumnWidth = 520.0f;
 constexpr Vec2 kStepButton{56.0f, 48.0f};
 
 struct Row {
@@ -54,30 +54,30 @@ void Bind(platform::Button* button, PlayerSettingsPanel& panel,
 /// button).
 void AddRow(GameObject* column, PlayerSettingsPanel& panel, const Row& row, float y) {
   GameObject* go = ui::Element(row.name, column, {0, y}, {kColumnWidth, kRowHeight});
-  platform::Text* label = ui::Label("Label", go, {-140, 0}, {250, kRowHeight}, row.label, 22);
+  platform::Text* label = ui::Label("Label", go, {-145, 0}, {220, kRowHeight}, row.label, 20);
   label->alignment = platform::Text::Alignment::MiddleLeft;
   auto& value = panel.values[static_cast<std::size_t>(row.setting)];
   switch (row.kind) {
     case Row::Stepper: {
       Bind(
-          ui::MakeButton("Minus", go, {36, 0}, kStepButton, "-"), panel,
+          ui::MakeButton("Minus", go, {0, 0}, kStepButton, "-"), panel,
           [](PlayerSettingsPanel& p, Setting s) { p.StepSetting(s, -1); }, row.setting);
-      value = ui::Label("Value", go, {140, 0}, {140, kRowHeight}, "", 22);
+      value = ui::Label("Value", go, {105, 0}, {130, kRowHeight}, "", 22);
       Bind(
-          ui::MakeButton("Plus", go, {240, 0}, kStepButton, "+"), panel,
+          ui::MakeButton("Plus", go, {205, 0}, kStepButton, "+"), panel,
           [](PlayerSettingsPanel& p, Setting s) { p.StepSetting(s, 1); }, row.setting);
       break;
     }
     case Row::Switch: {
-      platform::Button* button = ui::MakeButton("Switch", go, {140, 0}, {150, 48}, "");
+      platform::Button* button = ui::MakeButton("Switch", go, {105, 0}, {150, 48}, "");
       value = button->GetComponentInChildren<platform::Text>();
       Bind(
           button, panel, [](PlayerSettingsPanel& p, Setting s) { p.Toggle(s); }, row.setting);
       break;
     }
     case Row::Calibrate: {
-      value = ui::Label("Value", go, {60, 0}, {110, kRowHeight}, "", 20);
-      platform::Button* button = ui::MakeButton("Calibrate", go, {194, 0}, {150, 48}, "Calibrate");
+      value = ui::Label("Value", go, {40, 0}, {110, kRowHeight}, "", 20);
+      platform::Button* button = ui::MakeButton("Calibrate", go, {180, 0}, {150, 48}, "Calibrate");
       Bind(
           button, panel, [](PlayerSettingsPanel& p, Setting) { p.CalibrateTilt(); }, row.setting);
       break;

@@ -12,7 +12,7 @@ class PlayerSettingsPanel;
 namespace game::scenes {
 
 /// The block's size in canvas units: two columns of five rows under a caption.
-inline constexpr platform::Vec2 kPlayerSettingsSize{1120.0f, 330.0f};
+inline constexpr platform::Vec2 kPlayerSettingsSize{1060.0f, 330.0f};
 
 /// Adds "PlayerSettings" to `panel`, centred at `at`, with a row per setting named after it
 /// ("SteeringSensitivity/Plus", "TiltLevel/Calibrate", "LeftHanded/Switch", ...).
