@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "platform/core/application.h"
-#include "platform/core/device.h"
 #include "platform/core/format.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/present/graphics_quality.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -25,9 +25,7 @@ using Setting = PlayerSettings::Setting;
 
 std::size_t IndexOf(Setting setting) { return static_cast<std::size_t>(setting); }
 
-int QualityLevels() { return static_cast<int>(platform::QualitySettings::names().size()); }
-
-/// The values in effect; the graphics level lives in the platform's quality settings.
+/// The values in effect; the graphics level lives in the renderer's GraphicsQuality.
 std::array<float, PlayerSettings::kAll.size()>& Values() {
   static std::array<float, PlayerSettings::kAll.size()> values = [] {
     std::array<float, PlayerSettings::kAll.size()> v{};
@@ -82,7 +80,7 @@ void Apply(Setting setting, float v) {
       platform::Application::targetFrameRate = static_cast<int>(v);
       break;
     case Setting::Graphics:
-      platform::QualitySettings::SetQualityLevel(static_cast<int>(v));
+      platform::GraphicsQuality::SetLevel(static_cast<int>(v));
       break;
   }
   if (setting != Setting::Graphics) Values()[IndexOf(setting)] = v;
@@ -115,8 +113,8 @@ std::string Expected(Setting setting) {
 void LoadOne(Setting setting) {
   const char* key = PlayerSettings::KeyOf(setting);
   if (!PrefsStore::HasKey(key)) {
-    // The game as it plays without the setting; the graphics level stays as the platform has it.
-    if (setting != Setting::Graphics) Apply(setting, PlayerSettings::RangeOf(setting).fallback);
+    // The game as it plays without the setting.
+    Apply(setting, PlayerSettings::RangeOf(setting).fallback);
     return;
   }
   std::optional<float> saved = SavedNumber(key);
@@ -169,8 +167,9 @@ PlayerSettings::Range PlayerSettings::RangeOf(Setting setting) {
     case Setting::FrameRateCap:
       return {0.0f, 60.0f, 1.0f, 60.0f, true};
     case Setting::Graphics:
-      return {0.0f, static_cast<float>(std::max(0, QualityLevels() - 1)), 1.0f,
-              static_cast<float>(platform::QualitySettings::GetQualityLevel()), true};
+      // Level 0 is the game's full look, where a fresh install starts.
+      return {0.0f, static_cast<float>(std::max(0, platform::GraphicsQuality::levelCount() - 1)),
+              1.0f, 0.0f, true};
   }
   return {};
 }
@@ -207,7 +206,7 @@ void PlayerSettings::Load() {
 
 float PlayerSettings::Get(Setting setting) {
   if (setting == Setting::Graphics) {
-    return static_cast<float>(platform::QualitySettings::GetQualityLevel());
+    return static_cast<float>(platform::GraphicsQuality::level());
   }
   return Values()[IndexOf(setting)];
 }
@@ -254,7 +253,7 @@ std::string PlayerSettings::Text(Setting setting) {
     case Setting::FrameRateCap:
       return v == 0.0f ? "No cap (vsync)" : Fixed("%.0f fps", v);
     case Setting::Graphics: {
-      const auto& names = platform::QualitySettings::names();
+      const auto& names = platform::GraphicsQuality::names();
       const auto level = static_cast<std::size_t>(v);
       return level < names.size() ? names[level] : std::to_string(level);
     }
@@ -263,10 +262,7 @@ std::string PlayerSettings::Text(Setting setting) {
 }
 
 void PlayerSettings::Reset() {
-  platform::QualitySettings::Reset();
-  for (Setting setting : kAll) {
-    if (setting != Setting::Graphics) Apply(setting, RangeOf(setting).fallback);
-  }
+  for (Setting setting : kAll) Apply(setting, RangeOf(setting).fallback);
 }
 
 }  // namespace game

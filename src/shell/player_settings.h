@@ -64,7 +64,7 @@ class PlayerSettings {
   static void Calibrate();
   /// `setting`'s value as the settings panel shows it ("1.0", "100%", "On", "60 fps", "High").
   static std::string Text(Setting setting);
-  /// Every setting back to its fallback, in memory and in the engine (a fresh run, tests).
+  /// Every setting back to its fallback, in memory and in the engine (tests).
   static void Reset();
 };
 

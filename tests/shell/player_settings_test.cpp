@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/application.h"
-#include "platform/core/device.h"
 #include "platform/core/input.h"
+#include "platform/present/graphics_quality.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -56,7 +56,7 @@ float Effect(Setting setting) {
     case Setting::FrameRateCap:
       return static_cast<float>(platform::Application::targetFrameRate);
     case Setting::Graphics:
-      return static_cast<float>(platform::QualitySettings::GetQualityLevel());
+      return static_cast<float>(platform::GraphicsQuality::level());
   }
   return NAN;
 }
@@ -84,7 +84,7 @@ TEST_F(PlayerSettingsTest, EachSettingIsAppliedAtOnceAndSaved) {
       {Setting::CameraDistance, 1.3f, 1.3f, "130%"},
       {Setting::FrameRateCap, 30.0f, 30.0f, "30 fps"},
       {Setting::FrameRateCap, 0.0f, 0.0f, "No cap (vsync)"},
-      {Setting::Graphics, 0.0f, 0.0f, platform::QualitySettings::names().front()},
+      {Setting::Graphics, 2.0f, 2.0f, platform::GraphicsQuality::names()[2]},
       // Beyond the range: the nearest end.
       {Setting::ControlsSize, 9.0f, 1.2f, "120%"},
       {Setting::CameraDistance, 0.1f, 0.7f, "70%"},
@@ -104,11 +104,10 @@ TEST_F(PlayerSettingsTest, EachSettingIsAppliedAtOnceAndSaved) {
   PlayerSettings::Load();
   EXPECT_FLOAT_EQ(VehicleSettings::controlsScale, 1.2f);
   EXPECT_TRUE(VehicleSettings::leftHanded);
-  EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), 0);
+  EXPECT_EQ(platform::GraphicsQuality::level(), 2);
 }
 
 TEST_F(PlayerSettingsTest, AFreshStorePlaysAsTheGameDidWithoutTheSettings) {
-  const int platformLevel = platform::QualitySettings::GetQualityLevel();
   PlayerSettings::Load();
   EXPECT_EQ(VehicleSettings::steerSensitivity, 1.0f);
   EXPECT_EQ(VehicleSettings::TiltSteer(0.25f, 0.5f), 0.5f) << "tilt as before: level, no dead zone";
@@ -117,7 +116,7 @@ TEST_F(PlayerSettingsTest, AFreshStorePlaysAsTheGameDidWithoutTheSettings) {
   EXPECT_FALSE(VehicleSettings::leftHanded);
   EXPECT_EQ(platform::VehicleCamera::distanceScale, 1.0f);
   EXPECT_EQ(platform::Application::targetFrameRate, 60) << "the desktop's 60 a second";
-  EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), platformLevel);
+  EXPECT_EQ(platform::GraphicsQuality::level(), 0) << "the full look";
   for (Setting s : PlayerSettings::kAll) {
     EXPECT_FALSE(PrefsStore::HasKey(PlayerSettings::KeyOf(s))) << "nothing is written";
   }
@@ -131,7 +130,7 @@ TEST_F(PlayerSettingsTest, AStoredValueTheGameCantUseIsClampedLoggedAndStoredBac
     float used;
     std::string line;  // empty: no warning
   };
-  const int top = static_cast<int>(platform::QualitySettings::names().size()) - 1;
+  const int top = static_cast<int>(platform::GraphicsQuality::names().size()) - 1;
   const std::string levels = "is not a whole number within 0 to " + std::to_string(top);
   const Case cases[] = {
       {Setting::ControlsSize, [](const char* k) { PrefsStore::SetFloat(k, 3.0f); }, 1.2f,
@@ -197,11 +196,11 @@ TEST_F(PlayerSettingsTest, StepsMoveOnTheGridAndStopAtTheEnds) {
   EXPECT_EQ(platform::Application::targetFrameRate, 0);
   EXPECT_EQ(PrefsStore::GetInt(keys::kFrameRateCap, -1), 0);
 
-  platform::QualitySettings::SetQualityLevel(1);
+  platform::GraphicsQuality::SetLevel(1);
   PlayerSettings::Step(Setting::Graphics, 1);
-  EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_EQ(platform::GraphicsQuality::level(), 2);
   EXPECT_EQ(PrefsStore::GetInt(keys::kGraphics, -1), 2);
-  EXPECT_EQ(PlayerSettings::Text(Setting::Graphics), platform::QualitySettings::names()[2]);
+  EXPECT_EQ(PlayerSettings::Text(Setting::Graphics), platform::GraphicsQuality::names()[2]);
 }
 
 TEST_F(PlayerSettingsTest, CalibrateTakesTheTiltHeldNowAsLevel) {
