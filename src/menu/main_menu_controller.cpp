@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/present/graphics_quality.h"
 #include "platform/present/tween/tweener.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/game_mode.h"
+#include "shell/player_settings.h"
 #include "shell/prefs_keys.h"
 #include "shell/saved_numbers.h"
 #include "shell/scene_transition.h"
@@ -107,7 +109,8 @@ void mainMenuController::Start() {
   setBusProperties(0);
   SetCarControls(PrefsStore::GetInt(prefs_keys::kControls));
   if (bgMusic) bgMusic->Play();
-  platform::QualitySettings::SetQualityLevel(PrefsStore::GetInt(prefs_keys::kGraphics), true);
+  // The player's settings as saved, the graphics level among them.
+  PlayerSettings::Load();
   platform::Device::sleepTimeout = platform::Device::NeverSleep;
   // The labels show the balance from the first frame, then follow it every 3 s.
   CheckCoins();
@@ -226,26 +229,21 @@ void mainMenuController::SetCarControls(int i) {
 }
 
 void mainMenuController::SetQuality(int qualityLevel) {
-  const int n = static_cast<int>(platform::QualitySettings::names().size());
-  int level = 0;
-  switch (qualityLevel) {
-    case 1:
-      level = 0;
-      break;
-    case 2:
-      level = n / 2;
-      break;
-    case 3:
-      level = n - 1;
-      break;
-    default:
-      platform::Log::Warning(kInvalidQuality);
-      return;
+  // The buttons read Low, Medium and High: each chooses the renderer's level of that name, so
+  // the picture is what the button says whatever order the renderer lists its levels in.
+  static constexpr const char* kChoices[] = {"Low", "Medium", "High"};
+  if (qualityLevel < 1 || qualityLevel > 3) {
+    platform::Log::Warning(kInvalidQuality);
+    return;
   }
-  level = std::max(level, 0);
-  platform::QualitySettings::SetQualityLevel(level, true);
-  // Kept, so the next start (and every mode) runs at the chosen quality.
-  PrefsStore::SetInt(prefs_keys::kGraphics, level);
+  const std::vector<std::string>& names = platform::GraphicsQuality::names();
+  const auto named = std::find(names.begin(), names.end(), kChoices[qualityLevel - 1]);
+  if (named == names.end()) {
+    platform::Log::Warning(kInvalidQuality);
+    return;
+  }
+  // Applied at once and kept, so the next start (and every mode) runs at the chosen quality.
+  PlayerSettings::Set(PlayerSettings::Setting::Graphics, static_cast<float>(named - names.begin()));
 }
 
 void mainMenuController::modeSelectionFunction(int value) {

@@ -1,9 +1,9 @@
 #pragma once
 // The player's settings on a menu's settings panel: steering and tilt (with "Calibrate"),
-// the on-screen controls' size, opacity and side, the camera's distance, the frame-rate cap
-// and the graphics quality, each a labelled row with minus and plus (or a switch).
+// the on-screen controls' size, opacity and side, the camera's distance and the frame-rate
+// cap, each a labelled row with minus and plus (or a switch). The graphics quality has its
+// own row on the menu's panel.
 #include "platform/core/game_object.h"
-#include "platform/core/math.h"
 
 namespace game {
 class PlayerSettingsPanel;
@@ -11,11 +11,9 @@ class PlayerSettingsPanel;
 
 namespace game::scenes {
 
-/// The block's size in canvas units: two columns of five rows under a caption.
-inline constexpr platform::Vec2 kPlayerSettingsSize{1060.0f, 330.0f};
-
-/// Adds "PlayerSettings" to `panel`, centred at `at`, with a row per setting named after it
+/// Fills `block` (an element of a settings panel, at least 480 x 540 canvas units) with a
+/// caption and a row per setting, top to bottom, each named after its setting
 /// ("SteeringSensitivity/Plus", "TiltLevel/Calibrate", "LeftHanded/Switch", ...).
-PlayerSettingsPanel* AddPlayerSettings(platform::GameObject& panel, platform::Vec2 at);
+PlayerSettingsPanel* AddPlayerSettings(platform::GameObject& block);
 
 }  // namespace game::scenes

@@ -10,6 +10,7 @@
 #include "platform/core/device.h"
 #include "platform/present/audio/audio.h"
 #include "platform/present/audio/sound_bank.h"
+#include "platform/present/graphics_quality.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "shell/prefs_keys.h"
@@ -495,15 +496,19 @@ TEST_F(MainMenuControllerTest, ControlsAndQualityTakeOnlyTheirChoices) {
   EXPECT_EQ(VehicleSettings::mobileController, VehicleSettings::MobileController::Tilt);
   menu->SetCarControls(7);
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kControls), 3);
-  const int levels = static_cast<int>(QualitySettings::names().size());
-  menu->SetQuality(3);
-  EXPECT_EQ(QualitySettings::GetQualityLevel(), levels - 1);
-  EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), levels - 1);
-  menu->SetQuality(2);
-  EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), levels / 2);
+  // Each button chooses the renderer's level of its name, at once and kept.
+  const std::vector<std::string>& names = platform::GraphicsQuality::names();
+  for (int choice : {1, 3, 2}) {
+    menu->SetQuality(choice);
+    const int level = platform::GraphicsQuality::level();
+    EXPECT_EQ(names[static_cast<std::size_t>(level)],
+              (std::vector<std::string>{"Low", "Medium", "High"}[choice - 1]));
+    EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), level);
+  }
+  const int medium = PrefsStore::GetInt(prefs_keys::kGraphics);
   for (int wrong : {0, 4}) {
     menu->SetQuality(wrong);
-    EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), levels / 2);
+    EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), medium);
   }
   EXPECT_TRUE(LogContains("Invalid quality level selected."));
 }

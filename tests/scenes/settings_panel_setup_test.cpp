@@ -23,7 +23,7 @@ using platform::PrefsStore;
 using platform::VehicleSettings;
 namespace keys = game::prefs_keys;
 
-constexpr const char* kBlock = "Canvas/Settings/PlayerSettings/";
+constexpr const char* kBlock = "Canvas/SettingPanel/PlayerSettings/";
 
 class SettingsPanelTest : public testing_support::EngineTest {
  protected:
@@ -56,46 +56,45 @@ class SettingsPanelTest : public testing_support::EngineTest {
 };
 
 TEST_F(SettingsPanelTest, TheMenuOpensTheSettingsWhoseButtonsApplyAndSaveAtOnce) {
-  Click("Canvas/SettingsButton");
-  ASSERT_TRUE(platform::FindObject("Canvas/Settings")->activeInHierarchy());
-  EXPECT_EQ(Shown("Display/ControlsSize/Value"), "100%");
+  Click("Canvas/LandingPanel/Settings");
+  ASSERT_TRUE(platform::FindObject("Canvas/SettingPanel")->activeInHierarchy());
+  EXPECT_EQ(Shown("ControlsSize/Value"), "100%");
 
-  Click(std::string(kBlock) + "Display/ControlsSize/Plus");
+  Click(std::string(kBlock) + "ControlsSize/Plus");
   EXPECT_FLOAT_EQ(VehicleSettings::controlsScale, 1.1f);
   EXPECT_FLOAT_EQ(PrefsStore::GetFloat(keys::kControlsSize), 1.1f);
-  EXPECT_EQ(Shown("Display/ControlsSize/Value"), "110%");
+  EXPECT_EQ(Shown("ControlsSize/Value"), "110%");
 
-  Click(std::string(kBlock) + "Handling/SteeringSensitivity/Minus");
+  Click(std::string(kBlock) + "SteeringSensitivity/Minus");
   EXPECT_FLOAT_EQ(VehicleSettings::steerSensitivity, 0.9f);
-  EXPECT_EQ(Shown("Handling/SteeringSensitivity/Value"), "0.9");
+  EXPECT_EQ(Shown("SteeringSensitivity/Value"), "0.9");
 
-  Click(std::string(kBlock) + "Handling/LeftHanded/Switch");
+  Click(std::string(kBlock) + "LeftHanded/Switch");
   EXPECT_TRUE(VehicleSettings::leftHanded);
-  EXPECT_EQ(Shown("Handling/LeftHanded/Switch/Text"), "On");
+  EXPECT_EQ(Shown("LeftHanded/Switch/Text"), "On");
 
-  Click(std::string(kBlock) + "Display/CameraDistance/Plus");
+  Click(std::string(kBlock) + "CameraDistance/Plus");
   EXPECT_FLOAT_EQ(platform::VehicleCamera::distanceScale, 1.1f);
 
-  Click(std::string(kBlock) + "Display/FrameRateCap/Plus");
+  Click(std::string(kBlock) + "FrameRateCap/Plus");
   EXPECT_EQ(platform::Application::targetFrameRate, 0);
-  EXPECT_EQ(Shown("Display/FrameRateCap/Value"), "No cap (vsync)");
+  EXPECT_EQ(Shown("FrameRateCap/Value"), "No cap (vsync)");
 
   platform::Input::acceleration = platform::Vec3(-0.12f, -0.99f, 0.0f);
-  Click(std::string(kBlock) + "Handling/TiltLevel/Calibrate");
+  Click(std::string(kBlock) + "TiltLevel/Calibrate");
   EXPECT_FLOAT_EQ(VehicleSettings::tiltLevel, -0.12f);
-  EXPECT_EQ(Shown("Handling/TiltLevel/Value"), "-0.12 g");
+  EXPECT_EQ(Shown("TiltLevel/Value"), "-0.12 g");
   platform::Input::acceleration = platform::Vec3(0.0f, -1.0f, 0.0f);
 
-  Click("Canvas/Settings/Back");
-  EXPECT_FALSE(platform::FindObject("Canvas/Settings", true)->activeInHierarchy());
+  Click("Canvas/SettingPanel/Back");
+  EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel", true)->activeInHierarchy());
 }
 
 TEST_F(SettingsPanelTest, EveryRowShowsItsValueAndEveryButtonIsBound) {
-  Click("Canvas/SettingsButton");
-  const char* steppers[] = {"Handling/SteeringSensitivity", "Handling/TiltSensitivity",
-                            "Handling/TiltDeadZone",        "Display/ControlsSize",
-                            "Display/ControlsOpacity",      "Display/CameraDistance",
-                            "Display/FrameRateCap",         "Display/Graphics"};
+  Click("Canvas/LandingPanel/Settings");
+  const char* steppers[] = {"SteeringSensitivity", "TiltSensitivity", "TiltDeadZone",
+                            "ControlsSize",        "ControlsOpacity", "CameraDistance",
+                            "FrameRateCap"};
   for (const char* row : steppers) {
     EXPECT_FALSE(Shown(std::string(row) + "/Value").empty()) << row;
     for (const char* end : {"/Minus", "/Plus"}) {
@@ -104,8 +103,8 @@ TEST_F(SettingsPanelTest, EveryRowShowsItsValueAndEveryButtonIsBound) {
       EXPECT_FALSE(go->GetComponent<platform::Button>()->onClick.empty()) << row << end;
     }
   }
-  EXPECT_EQ(Shown("Handling/LeftHanded/Switch/Text"), "Off");
-  EXPECT_EQ(Shown("Handling/TiltLevel/Value"), "0.00 g");
+  EXPECT_EQ(Shown("LeftHanded/Switch/Text"), "Off");
+  EXPECT_EQ(Shown("TiltLevel/Value"), "0.00 g");
 }
 
 }  // namespace
