@@ -1,10 +1,14 @@
 // What one picture of the game costs at 1280 x 720 on whatever GL the machine
-// has (Mesa's software renderer on CI): the whole frame, the world alone and
-// the interface alone, for each scene worth looking at.
+// has (Mesa's software renderer on CI): the whole frame for each scene worth
+// looking at, and the windowed career frame (the game's step and its picture
+// in a window) beside its budget of a sixtieth of a second, with the draw
+// calls of each pass beside theirs.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/core/platform.h"
@@ -88,6 +92,70 @@ BENCHMARK(BM_RenderTestGroundWithoutShadowsFrame)->Unit(benchmark::kMillisecond)
 
 void BM_CareerModeFrame(benchmark::State& state) { Frame(state, "CareerMode"); }
 BENCHMARK(BM_CareerModeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kDrawBudget = 150.0;
+
+/// The career level as a player sees it: a window of 1280 x 720, the game stepped a
+/// sixtieth of a second and drawn each frame, the picture swapped to the screen.
+void BM_WindowedCareerFrame(benchmark::State& state) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  platform::sdl::OffscreenRenderer::Shutdown();
+  platform::sdl::GlContextOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.vsync = false;
+  options.resizable = false;
+  std::string error;
+  std::unique_ptr<platform::sdl::GlContext> context =
+      platform::sdl::GlContext::Create(options, &error);
+  std::unique_ptr<platform::sdl::FrameRenderer> renderer =
+      context ? platform::sdl::FrameRenderer::Create(*context, &error) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  if (!Load(state, "CareerMode")) return;
+  // A second of frames first: the still city settles into its batches, the shadows into their
+  // cache.
+  for (int i = 0; i < 90; ++i) {
+    platform::Engine::Get().Step(1.0f / 60.0f);
+    renderer->Render(0, kWidth, kHeight, nullptr);
+  }
+  glFinish();
+  double screen = 0.0, targets = 0.0, shadow = 0.0;
+  std::int64_t frames = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    platform::Engine::Get().Step(1.0f / 60.0f);
+    renderer->Render(0, kWidth, kHeight, nullptr);
+    context->Swap();
+    glFinish();
+    const platform::sdl::DrawCounts& d = renderer->lastDraws();
+    screen += d.screen;
+    targets += d.targets;
+    shadow += d.shadow;
+    ++frames;
+  }
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<std::int64_t>(1, frames));
+  double n = static_cast<double>(std::max<std::int64_t>(1, frames));
+  double draws = (screen + targets + shadow) / n;
+  state.counters["frame_ms"] = ms;
+  state.counters["frame_limit_ms"] = kFrameBudgetMs;
+  state.counters["frame_ratio"] = ms / kFrameBudgetMs;
+  state.counters["draws"] = draws;
+  state.counters["draws_screen"] = screen / n;
+  state.counters["draws_second_camera"] = targets / n;
+  state.counters["draws_shadow"] = shadow / n;
+  state.counters["draws_limit"] = kDrawBudget;
+  state.counters["draws_ratio"] = draws / kDrawBudget;
+  state.SetLabel(context->description());
+  renderer.reset();
+  context.reset();
+}
+BENCHMARK(BM_WindowedCareerFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

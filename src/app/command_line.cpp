@@ -86,6 +86,9 @@ const std::vector<OptionRule>& OptionRules() {
       {"--height", "H", "window height in pixels (default 720)",
        WholeNumber<int>("--height", 1, [](Options& o, int n) { o.height = n; })},
       {"--fullscreen", "", "fill the screen", Switch(&Options::fullscreen)},
+      {"--frame-times", "",
+       "show the frame rate with the physics, logic and render times of a frame (F3 toggles it)",
+       Switch(&Options::frameTimes)},
       {"--screenshot", "FILE", "windowed: save a PNG screenshot of the game to FILE",
        Text("--screenshot", &Options::screenshot)},
       {"--help", "", "print this text and exit", Switch(&Options::help)},
@@ -108,6 +111,7 @@ std::string CheckCombination(const Options& o) {
   if (!o.script.empty() && o.frames) {
     return "--frames and --script can't be combined: a script steps frames itself (frames N)";
   }
+  if (o.frameTimes && o.headless) return "--frame-times needs the windowed game";
   if (!o.screenshot.empty() && o.headless) {
     return "--screenshot needs the windowed game: a headless run draws nothing";
   }

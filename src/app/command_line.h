@@ -20,6 +20,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool frameTimes = false;  ///< start with the frame-time overlay shown
   std::string screenshot;
   bool fresh = false;  ///< forget the saved state before starting
   bool help = false;

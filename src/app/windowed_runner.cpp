@@ -22,12 +22,14 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/present/audio/audio.h"
+#include "platform/present/key_binding_table.h"
 #include "platform/present/ui/ui_event_system.h"
 #include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/driving_controls.h"
 #include "platform/sdl/frame_renderer.h"
+#include "platform/sdl/frame_times.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_writer.h"
@@ -104,7 +106,8 @@ class WindowedGame {
         // A screenshot run is automation: fixed frame times for a repeatable picture, and no
         // pausing.
         automated_(!options.screenshot.empty() || options.frames.has_value()),
-        frameLimit_(options.frames.value_or(options.screenshot.empty() ? -1 : 1)) {}
+        frameLimit_(options.frames.value_or(options.screenshot.empty() ? -1 : 1)),
+        showTimes_(options.frameTimes) {}
 
   /// Opens the window, the renderer, sound and input, and steps the first frame, which
   /// loads the starting scene. False, with the reason in `error`, without a window.
@@ -156,14 +159,20 @@ class WindowedGame {
     frameStart_ = now;
     if (automated_) dt = options_.dt;
     w_.input->FrameStart(dt);
+    times_.BeginStep();
     platform::Engine::Get().Step(dt);
+    times_.EndStep();
     w_.mixer.Capture();
     ++frame_;
+    if (platform::KeyBindingTable::PressedThisFrame("FrameTimes")) showTimes_ = !showTimes_;
 
     w_.context->MakeCurrent();
     int width = platform::Screen::width;
     int height = platform::Screen::height;
+    w_.renderer->SetOverlay(showTimes_ ? times_.text() : std::string());
+    times_.BeginRender();
     w_.renderer->Render(0, width, height, &w_.controls);
+    times_.EndRender();
     if (screenshotKey) WriteWindow(ScreenshotPath(), width, height);
     bool lastFrame = frameLimit_ > 0 && frame_ >= frameLimit_;
     if (lastFrame && !options_.screenshot.empty() &&
@@ -236,6 +245,8 @@ class WindowedGame {
   Window w_;
   bool automated_;
   int frameLimit_;
+  bool showTimes_;  // the frame-time overlay, F3 (--frame-times starts with it on)
+  sdl::FrameTimes times_;
   bool paused_ = false;
   Clock::time_point last_;
   Clock::time_point frameStart_;

@@ -40,9 +40,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
        "script"},
       {{"--width", "800", "--height", "600", "--fullscreen", "--screenshot", "shot.png"},
        [](const Options& o) {
-         return o.width == 800 && o.height == 600 && o.fullscreen && o.screenshot == "shot.png";
+         return o.width == 800 && o.height == 600 && o.fullscreen && o.screenshot == "shot.png" &&
+                !o.frameTimes;
        },
        "window options"},
+      {{"--frame-times"}, [](const Options& o) { return o.frameTimes; }, "frame-time overlay"},
       {{"--scene", "A", "--scene", "B"},
        [](const Options& o) { return o.scene == "B"; },
        "the last of a repeated option wins"},
@@ -57,6 +59,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
 TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus"}, "unknown option --bogus"},
+      {{"--headless", "--frame-times"}, "--frame-times needs the windowed game"},
       {{"-h"}, "unknown option -h"},
       {{"script.scn"}, "unexpected argument \"script.scn\""},
       {{"--frames"}, "--frames needs a value (N)"},

@@ -43,6 +43,7 @@ const KeyBindingTable::Table& KeyBindingTable::BuiltIn() {
       {actions::kRearView, {K::R}},
       {actions::kSkip, {K::Return}},
       {actions::kPause, {K::Escape, K::P}},
+      {"FrameTimes", {K::F3}},
   };
   return table;
 }

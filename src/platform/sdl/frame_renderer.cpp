@@ -69,18 +69,9 @@ void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingContr
   std::vector<Camera*> cameras = Camera::allCameras();
   scene_.RenderShadows(Camera::main());
 
-  // Pictures other cameras show (minimap, rear view) first, so this frame's UI shows them fresh.
-  for (Camera* cam : cameras) {
-    if (!cam->targetTexture) continue;
-    RenderTarget* target = resources_->Target(cam->targetTexture);
-    if (!target) continue;
-    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-    const ViewportRect& v = cam->rect;
-    scene_.DrawCamera(
-        *cam, static_cast<int>(v.x * target->width), static_cast<int>(v.y * target->height),
-        static_cast<int>(v.width * target->width), static_cast<int>(v.height * target->height));
-    cam->targetTexture->lastRenderedFrame = Time::frameCount;
-  }
+  draws_ = DrawCounts{};
+  draws_.shadow = scene_.shadowDraws();
+  DrawTargetCameras(cameras);
 
   DrawWorld(fbo, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -90,7 +81,39 @@ void FrameRenderer::Render(GLuint fbo, int width, int height, const DrivingContr
   Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   if (controls) controls->Draw(painter_, screen);
   ui_.Draw(painter_, *resources_, screen);
+  DrawOverlay(height);
   painter_.End();
+}
+
+void FrameRenderer::DrawOverlay(int height) {
+  if (overlay_.empty()) return;
+  float size = std::max(14.0f, static_cast<float>(height) / 40.0f);
+  int lines = 1 + static_cast<int>(std::count(overlay_.begin(), overlay_.end(), '\n'));
+  Rect box{8.0f, 8.0f, size * 9.5f, size * 1.25f * static_cast<float>(lines) + size * 0.6f};
+  painter_.Shape(box, Color{0.0f, 0.0f, 0.0f, 0.55f}, size * 0.3f);
+  Rect inside{box.x + size * 0.4f, box.y + size * 0.3f, box.width - size * 0.8f, box.height};
+  painter_.Text(overlay_, inside, size, false, Color::white(), TextPlacement{0.0f, 0.0f, false});
+}
+
+// Pictures other cameras show (minimap, rear view) first, so this frame's UI shows them
+// fresh. While the game runs they are drawn every other frame: a mirror or a map at half
+// the screen's rate looks the same and costs half. A picture asked for again within the
+// same frame (a test, a screenshot) is drawn again.
+void FrameRenderer::DrawTargetCameras(const std::vector<Camera*>& cameras) {
+  for (Camera* cam : cameras) {
+    if (!cam->targetTexture) continue;
+    RenderTarget* target = resources_->Target(cam->targetTexture);
+    if (!target) continue;
+    int last = cam->targetTexture->lastRenderedFrame;
+    if (last >= 0 && Time::frameCount - last == 1) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    const ViewportRect& v = cam->rect;
+    scene_.DrawCamera(
+        *cam, static_cast<int>(v.x * target->width), static_cast<int>(v.y * target->height),
+        static_cast<int>(v.width * target->width), static_cast<int>(v.height * target->height));
+    draws_.targets += scene_.drawnObjects();
+    cam->targetTexture->lastRenderedFrame = Time::frameCount;
+  }
 }
 
 void FrameRenderer::DrawScreenCameras(int width, int height) {
@@ -110,6 +133,7 @@ void FrameRenderer::DrawScreenCameras(int width, int height) {
     int h = static_cast<int>(std::clamp(v.height, 0.0f, 1.0f - std::clamp(v.y, 0.0f, 1.0f)) *
                              static_cast<float>(height));
     scene_.DrawCamera(*cam, x, y, w, h);
+    draws_.screen += scene_.drawnObjects();
   }
 }
 

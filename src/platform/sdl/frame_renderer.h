@@ -19,6 +19,14 @@ namespace platform::sdl {
 class DrivingControls;
 class GlContext;
 
+/// Draw calls of one picture, by pass.
+struct DrawCounts {
+  int screen = 0;   ///< the screen's cameras
+  int targets = 0;  ///< cameras drawing into render textures (rear view, minimap)
+  int shadow = 0;   ///< the sun's shadow map
+  int total() const { return screen + targets + shadow; }
+};
+
 class FrameRenderer {
  public:
   /// Builds the renderer for the current context; empty (with the reason) when a shader fails.
@@ -34,12 +42,18 @@ class FrameRenderer {
 
   GpuResources& resources() { return *resources_; }
   SceneRenderer& scene() { return scene_; }
+  /// Lines drawn in the top left corner over everything (the frame-time overlay); empty: none.
+  void SetOverlay(std::string text) { overlay_ = std::move(text); }
+  /// Draw calls of the last picture.
+  const DrawCounts& lastDraws() const { return draws_; }
   /// The size and samples the last frame drew the world at (the screen's own when it drew there).
   glm::ivec3 lastWorldPicture() const { return lastWorld_; }
 
  private:
   FrameRenderer() = default;
   void DrawScreenEffects(int width, int height);
+  void DrawOverlay(int height);
+  void DrawTargetCameras(const std::vector<Camera*>& cameras);
   void EnsureOffscreen(int width, int height);
 
   /// A picture the world is drawn into before it goes on screen: smaller than the
@@ -72,6 +86,8 @@ class FrameRenderer {
   WorldTarget world_;     // where the world is drawn at its own size or samples
   WorldTarget resolved_;  // a multisampled world resolved before it is scaled
   glm::ivec3 lastWorld_{0};
+  DrawCounts draws_;
+  std::string overlay_;
 };
 
 }  // namespace platform::sdl

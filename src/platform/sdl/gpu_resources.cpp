@@ -16,28 +16,6 @@ std::size_t FloatBits(float f) {
   return bits;
 }
 
-/// Changes when a mesh is rebuilt: its sizes, its storage or a few of its vertices.
-std::size_t Signature(const platform::Mesh& m) {
-  std::size_t h = Mix(m.vertices.size(), m.indices.size());
-  h = Mix(h, m.normals.size());
-  h = Mix(h, m.uv.size());
-  h = Mix(h, m.colors.size());
-  h = Mix(h, reinterpret_cast<std::uintptr_t>(m.vertices.data()));
-  h = Mix(h, reinterpret_cast<std::uintptr_t>(m.indices.data()));
-  if (!m.vertices.empty()) {
-    for (std::size_t i : {std::size_t{0}, m.vertices.size() / 2, m.vertices.size() - 1}) {
-      h = Mix(h, FloatBits(m.vertices[i].x));
-      h = Mix(h, FloatBits(m.vertices[i].y));
-      h = Mix(h, FloatBits(m.vertices[i].z));
-    }
-  }
-  if (!m.colors.empty()) {
-    const Color& c = m.colors.front();
-    h = Mix(h, FloatBits(c.r + 2.0f * c.g + 4.0f * c.b + 8.0f * c.a));
-  }
-  return h;
-}
-
 void UploadMesh(GpuMesh& gpu, const platform::Mesh& m) {
   std::vector<MeshVertex> vertices(m.vertices.size());
   for (std::size_t i = 0; i < m.vertices.size(); ++i) {
@@ -96,6 +74,28 @@ void ReleaseMesh(GpuMesh& gpu) {
 
 }  // namespace
 
+/// Changes when a mesh is rebuilt: its sizes, its storage or a few of its vertices.
+std::size_t MeshSignature(const platform::Mesh& m) {
+  std::size_t h = Mix(m.vertices.size(), m.indices.size());
+  h = Mix(h, m.normals.size());
+  h = Mix(h, m.uv.size());
+  h = Mix(h, m.colors.size());
+  h = Mix(h, reinterpret_cast<std::uintptr_t>(m.vertices.data()));
+  h = Mix(h, reinterpret_cast<std::uintptr_t>(m.indices.data()));
+  if (!m.vertices.empty()) {
+    for (std::size_t i : {std::size_t{0}, m.vertices.size() / 2, m.vertices.size() - 1}) {
+      h = Mix(h, FloatBits(m.vertices[i].x));
+      h = Mix(h, FloatBits(m.vertices[i].y));
+      h = Mix(h, FloatBits(m.vertices[i].z));
+    }
+  }
+  if (!m.colors.empty()) {
+    const Color& c = m.colors.front();
+    h = Mix(h, FloatBits(c.r + 2.0f * c.g + 4.0f * c.b + 8.0f * c.a));
+  }
+  return h;
+}
+
 GpuResources::GpuResources() {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -114,7 +114,7 @@ GpuResources::~GpuResources() {
 GpuMesh* GpuResources::Mesh(const MeshPtr& mesh) {
   if (!mesh || mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
   GpuMesh& gpu = meshes_[mesh.get()];
-  std::size_t sig = Signature(*mesh);
+  std::size_t sig = MeshSignature(*mesh);
   // The same address may belong to a new mesh once the old one is gone.
   if (!gpu.vao || gpu.source.lock() != mesh || gpu.signature != sig) {
     UploadMesh(gpu, *mesh);

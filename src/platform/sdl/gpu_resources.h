@@ -74,6 +74,9 @@ class GpuResources {
   std::unordered_map<std::string, std::weak_ptr<platform::Texture>> names_;
 };
 
+/// Changes when a mesh is rebuilt: its sizes, its storage or a few of its vertices.
+std::size_t MeshSignature(const platform::Mesh& mesh);
+
 /// The vertex layout of meshes on the GPU.
 struct MeshVertex {
   float position[3];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -120,6 +121,8 @@ SceneRenderer::~SceneRenderer() {
   if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+  if (staticDepth_) glDeleteRenderbuffers(1, &staticDepth_);
 }
 
 bool SceneRenderer::Init(const std::string& header, GpuResources* resources, FontTexture* fonts,
@@ -161,6 +164,7 @@ void SceneRenderer::AllocateShadowMap(int size) {
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   shadowFbo_ = 0;
   shadowSize_ = size;
+  AllocateStaticShadowMap(size);
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -185,6 +189,30 @@ void SceneRenderer::AllocateShadowMap(int size) {
   }
 }
 
+// The still city's shadows, kept between frames: a depth buffer of the map's size.
+void SceneRenderer::AllocateStaticShadowMap(int size) {
+  if (!staticFbo_) {
+    glGenFramebuffers(1, &staticFbo_);
+    glGenRenderbuffers(1, &staticDepth_);
+  }
+  staticValid_ = false;
+  glBindRenderbuffer(GL_RENDERBUFFER, staticDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, staticDepth_);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &staticFbo_);
+    glDeleteRenderbuffers(1, &staticDepth_);
+    staticFbo_ = 0;
+    staticDepth_ = 0;
+  }
+}
+
 void SceneRenderer::ApplyQuality(const GraphicsProfile& profile) {
   shadowsAllowed_ = profile.shadows;
   drawDistance_ = std::max(0.0f, profile.drawDistance);
@@ -196,6 +224,7 @@ void SceneRenderer::ApplyQuality(const GraphicsProfile& profile) {
 
 void SceneRenderer::Gather() {
   items_.clear();
+  parts_.clear();
   texts_.clear();
   particles_.clear();
   routes_.clear();
@@ -216,8 +245,16 @@ void SceneRenderer::Gather() {
         const Bounds& local = filter->mesh->bounds();
         bool sized = local.size.x > 0.0f || local.size.y > 0.0f || local.size.z > 0.0f;
         Mat4 model = go->transform().localToWorldMatrix();
-        items_.push_back({mr, filter->mesh, model, sized ? local.Transformed(model) : Bounds{},
-                          sized, go->layer});
+        const auto& mats = mr->sharedMaterials();
+        bool transparent = false;
+        for (const MaterialPtr& m : mats) transparent |= m && IsTransparent(*m);
+        bool casts =
+            mr->castShadows &&
+            !(!mats.empty() && mats.front() &&
+              (IsTransparent(*mats.front()) || mats.front()->shader == ShaderKind::Emissive));
+        items_.push_back({filter->mesh, model, sized ? local.Transformed(model) : Bounds{}, sized,
+                          go->layer, &mats, casts, false});
+        parts_.push_back({mr, filter->mesh, model, go->layer, casts, sized && !transparent});
       } else if (auto* light = dynamic_cast<Light*>(c)) {
         if (!light->isLit()) continue;
         if (light->type == Light::Type::Directional) {
@@ -245,27 +282,49 @@ void SceneRenderer::Gather() {
   Light* chosen = RenderSettings::sun.get();
   if (!chosen || !chosen->isLit() || chosen->type != Light::Type::Directional) chosen = firstSun;
   sun_ = chosen;
+  MergeStillParts();
+}
+
+// Parts a batch draws leave the list; the batches join it as parts of their own.
+void SceneRenderer::MergeStillParts() {
+  if (!batching_) return;
+  batches_.Update(parts_, merged_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (!merged_[i]) items_[kept++] = items_[i];
+  }
+  items_.resize(kept);
+  for (const StaticBatches::Batch& b : batches_.batches()) {
+    items_.push_back(
+        {b.mesh, Mat4{1.0f}, b.bounds, true, b.layer, &b.materials, b.castsShadow, true});
+  }
 }
 
 void SceneRenderer::RenderShadows(const Camera* focus) {
   Light* sun = sun_.get();
   shadowsOn_ = false;
+  shadowDraws_ = 0;
   if (!shadowsAllowed_ || !sun || sun->shadows == Light::Shadows::None || !shadowFbo_) return;
   Vec3 toSun = -sun->transform().forward();
   if (toSun.y < 0.05f) return;  // the sun is down: nothing casts a shadow
-  const float radius = 45.0f;
+  // The area follows the camera in whole steps, so the still city's shadows are drawn
+  // once per step; it reaches a little farther than the camera needs so a step never
+  // leaves a gap.
+  const float reach = 45.0f;
+  const float radius = reach + kShadowStep * 0.75f;
   Vec3 centre{0.0f};
   if (focus) {
     const Transform& t = focus->transform();
     Vec3 flat{t.forward().x, 0.0f, t.forward().z};
     float len = glm::length(flat);
-    centre = t.position() + (len > 1e-4f ? flat / len : Vec3{0.0f}) * (radius * 0.55f);
+    centre = t.position() + (len > 1e-4f ? flat / len : Vec3{0.0f}) * (reach * 0.55f);
+    centre = glm::round(centre / kShadowStep) * kShadowStep;
     centre.y = 0.0f;
   }
   Vec3 up = std::fabs(toSun.y) > 0.95f ? Vec3{0.0f, 0.0f, 1.0f} : Vec3{0.0f, 1.0f, 0.0f};
   Mat4 view = glm::lookAtLH(centre + toSun * 150.0f, centre, up);
   Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 320.0f);
-  // Whole shadow-map texels as the camera moves: edges stand still instead of crawling.
+  // Whole shadow-map texels: edges stand still instead of crawling.
   Vec4 origin = proj * view * Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   auto mapSize = static_cast<float>(shadowSize_);
   Vec2 texel = Vec2{origin.x, origin.y} * (mapSize * 0.5f);
@@ -273,39 +332,58 @@ void SceneRenderer::RenderShadows(const Camera* focus) {
   proj[3][0] += offset.x;
   proj[3][1] += offset.y;
   shadowMatrix_ = proj * view;
+  Bounds area{centre, Vec3{radius * 3.0f, 200.0f, radius * 3.0f}};
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  bool cached = staticFbo_ && batching_;
+  if (cached && (!staticValid_ || staticMatrix_ != shadowMatrix_ ||
+                 staticGeneration_ != batches_.generation())) {
+    DrawShadowCasters(staticFbo_, area, true);
+    staticValid_ = true;
+    staticMatrix_ = shadowMatrix_;
+    staticGeneration_ = batches_.generation();
+    ++staticShadowRedraws_;
+  }
+  if (cached) {
+    // This frame's map starts as the still city's and takes what moves on top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  DrawShadowCasters(shadowFbo_, area, cached ? std::optional<bool>(false) : std::nullopt);
+  shadowsOn_ = true;
+}
+
+// Draws the casters in `area` into `fbo`'s depth: the batches of still parts only, the
+// other parts only (over what the map holds), or every caster on a cleared map.
+void SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (still.value_or(true)) glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uViewProj", shadowMatrix_);
-  Bounds area{centre, Vec3{radius * 3.0f, 200.0f, radius * 3.0f}};
   for (const Item& item : items_) {
-    if (!item.renderer->castShadows) continue;
+    if (!item.castsShadow) continue;
+    if (still && item.batch != *still) continue;
     if (item.cull && !area.Intersects(item.bounds)) continue;
-    const auto& mats = item.renderer->sharedMaterials();
-    if (!mats.empty() && mats.front() &&
-        (IsTransparent(*mats.front()) || mats.front()->shader == ShaderKind::Emissive)) {
-      continue;
-    }
     GpuMesh* gpu = resources_->Mesh(item.mesh);
     if (!gpu) continue;
     shadow_.Set("uModel", item.model);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
                    nullptr);
+    ++shadowDraws_;
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowsOn_ = true;
 }
 
 void SceneRenderer::ChooseLights(const View& view) {
@@ -360,7 +438,7 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
   GpuMesh* gpu = resources_->Mesh(item.mesh);
   if (!gpu) return;
   const Mesh& mesh = *item.mesh;
-  const auto& mats = item.renderer->sharedMaterials();
+  const auto& mats = *item.materials;
   bool bound = false;
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     Mesh::SubMesh sub = mesh.GetSubMesh(s);
@@ -731,7 +809,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   // See-through surfaces, farthest first.
   std::vector<std::pair<float, const Item*>> transparent;
   for (const Item* item : visible) {
-    for (const MaterialPtr& m : item->renderer->sharedMaterials()) {
+    for (const MaterialPtr& m : *item->materials) {
       if (m && IsTransparent(*m)) {
         Vec3 centre = item->cull ? item->bounds.center : Vec3(item->model[3]);
         transparent.emplace_back(glm::distance(centre, view.position), item);

@@ -10,7 +10,9 @@
 // shows stars. Materials read "_Glossiness" (0..1) for their shine.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/present/graphics_quality.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/gpu_resources.h"
+#include "platform/sdl/static_batches.h"
 #include "platform/sdl/ui_painter.h"
 
 namespace platform {
@@ -63,8 +66,10 @@ SkyColors CurrentSky();
 class SceneRenderer {
  public:
   static constexpr int kMaxLights = 8;
-  static constexpr int kShadowSize =
-      2048;  // the shadow map's side until a quality level says otherwise
+  /// The shadow map's side until a quality level says otherwise.
+  static constexpr int kShadowSize = 2048;
+  /// The sun's shadowed area follows the camera in steps of this many metres.
+  static constexpr float kShadowStep = 8.0f;
 
   SceneRenderer() = default;
   ~SceneRenderer();
@@ -88,20 +93,31 @@ class SceneRenderer {
   /// Draws the world into the bound framebuffer's viewport (pixels from the lower left).
   void DrawCamera(const Camera& camera, int x, int y, int width, int height);
 
-  /// Objects drawn by the last DrawCamera (for benchmarks and tests).
+  /// Draw calls of the last DrawCamera's meshes (for benchmarks and tests).
   int drawnObjects() const { return drawn_; }
+  /// Draw calls of the last RenderShadows.
+  int shadowDraws() const { return shadowDraws_; }
+  /// How often the still city's shadows have been drawn (they are kept while the
+  /// shadowed area, the sun and the still parts stay as they were).
+  int staticShadowRedraws() const { return staticShadowRedraws_; }
+  /// Merging of still parts into batches, on unless switched off (tests compare both ways;
+  /// while off, the batches are kept as they were and every part is drawn on its own).
+  void SetBatching(bool on) { batching_ = on; }
+  const StaticBatches& batches() const { return batches_; }
   /// The screen effects found by the last Gather: rain on the glass, flashes.
   const std::vector<Ref<RainDropEffect>>& rainDrops() const { return rainDrops_; }
   const std::vector<Ref<FeedbackPlayer>>& feedbacks() const { return feedbacks_; }
 
  private:
   struct Item {
-    MeshRenderer* renderer;
     MeshPtr mesh;
     Mat4 model;
     Bounds bounds;
     bool cull;
     int layer;
+    const std::vector<MaterialPtr>* materials;  // one per sub-mesh
+    bool castsShadow;
+    bool batch;  // a batch of still parts
   };
   struct LocalLight {
     Light* light;
@@ -126,6 +142,9 @@ class SceneRenderer {
                   bool additive, float fogScale);
   void ChooseLights(const View& view);
   void AllocateShadowMap(int size);
+  void AllocateStaticShadowMap(int size);
+  void DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still);
+  void MergeStillParts();
 
   GpuResources* resources_ = nullptr;
   FontTexture* fonts_ = nullptr;
@@ -140,6 +159,17 @@ class SceneRenderer {
   GLuint shadowMap_ = 0;
 
   std::vector<Item> items_;
+  std::vector<BatchPart> parts_;
+  std::vector<char> merged_;
+  StaticBatches batches_;
+  bool batching_ = true;
+  int shadowDraws_ = 0;
+  GLuint staticFbo_ = 0;
+  GLuint staticDepth_ = 0;
+  bool staticValid_ = false;
+  Mat4 staticMatrix_{1.0f};
+  std::uint64_t staticGeneration_ = 0;
+  int staticShadowRedraws_ = 0;
   std::vector<Ref<TextMesh>> texts_;
   std::vector<Ref<ParticleSystem>> particles_;
   std::vector<Ref<MinimapRoute>> routes_;

@@ -2,10 +2,15 @@
 // under the level's sky, with the HUD clock on top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "career/level_controller.h"
+#include "platform/sdl/frame_renderer.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/services/prefs_store.h"
 #include "render_fixture.h"
 #include "scenes/game_scenes.h"
@@ -86,6 +91,39 @@ TEST_F(CareerRenderTest, TheLevelIsDrawnUnderItsSkyWithTheClockOnTop) {
   }
   EXPECT_GT(skyBrightness[0], 0.55f) << "a bright day sky";
   EXPECT_GT(skyBrightness[0], 2.5f * skyBrightness[1]) << "the night sky is dark";
+}
+
+// The city merged into batches and its shadows kept between frames draw what the
+// parts drew one by one, with the bus driving through it.
+TEST_F(CareerRenderTest, TheMergedCityLooksAsItDidPartByPart) {
+  StartLevel(1);
+  platform::sdl::FrameRenderer& frame = offscreen_->renderer();
+  platform::sdl::Picture merged;
+  for (int i = 0; i < 75; ++i) {
+    Step();
+    merged = Render(320, 180);
+  }
+  platform::sdl::DrawCounts batched = frame.lastDraws();
+  frame.scene().SetBatching(false);
+  platform::sdl::Picture single = Render(320, 180);
+  platform::sdl::DrawCounts one = frame.lastDraws();
+  frame.scene().SetBatching(true);
+  if (const char* dir = std::getenv("KERBSIDE_TEST_PICTURES")) {
+    platform::sdl::WritePng(std::string(dir) + "/career_merged.png", merged, nullptr);
+    platform::sdl::WritePng(std::string(dir) + "/career_single.png", single, nullptr);
+  }
+  int differing = 0;
+  for (int y = 0; y < merged.height; ++y) {
+    for (int x = 0; x < merged.width; ++x) {
+      Color a = merged.At(x, y);
+      Color b = single.At(x, y);
+      if (std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 0.06f)
+        ++differing;
+    }
+  }
+  EXPECT_LT(differing, merged.width * merged.height / 200) << "at most half a percent";
+  EXPECT_LT(batched.screen * 2, one.screen) << "the city in far fewer draws";
+  EXPECT_LT(batched.shadow, one.shadow) << "the still city's shadows come from the cache";
 }
 
 }  // namespace

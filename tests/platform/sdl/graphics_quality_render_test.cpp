@@ -24,12 +24,14 @@ class GraphicsQualityRenderTest : public RenderTest {
   }
   platform::sdl::FrameRenderer& frame() { return offscreen_->renderer(); }
 
-  void MakeSun() {
+  /// A sun low in the west: shadows fall sideways across the camera's view.
+  platform::Light* MakeSun() {
     platform::GameObject* sun = Create("Sun");
-    sun->transform().localRotation = platform::Euler(60.0f, 20.0f, 0.0f);
+    sun->transform().localRotation = platform::Euler(40.0f, 90.0f, 0.0f);
     auto* light = sun->AddComponent<platform::Light>();
     light->type = platform::Light::Type::Directional;
     light->shadows = platform::Light::Shadows::Soft;
+    return light;
   }
 
   /// Pixels of the picture that are plainly red (the unlit red box).
@@ -55,7 +57,7 @@ TEST_F(GraphicsQualityRenderTest, ShadowsAndTheirMapFollowTheLevel) {
   cam->transform().LookAt(Vec3{0.0f, 0.0f, 2.0f});
   MakeShape("Ground", platform::Mesh::Plane(80.0f, 80.0f), {0.7f, 0.7f, 0.7f}, {0, 0, 0});
   MakeShape("Tower", platform::Mesh::Box({2, 6, 2}), {0.7f, 0.7f, 0.7f}, {0, 3, 2});
-  MakeSun();
+  platform::Light* sun = MakeSun();
 
   struct Case {
     int level;
@@ -63,25 +65,34 @@ TEST_F(GraphicsQualityRenderTest, ShadowsAndTheirMapFollowTheLevel) {
     int mapSize;
   };
   const Case cases[] = {{0, true, 2048}, {1, true, 1024}, {2, false, 1024}, {3, true, 4096}};
-  double darkness[4] = {};
-  platform::sdl::Picture full;
+  platform::sdl::Picture pictures[4];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     GraphicsQuality::SetLevel(c.level);
-    platform::sdl::Picture p = Render(128, 96);
+    pictures[c.level] = Render(128, 96);
     EXPECT_EQ(frame().scene().shadowsOn(), c.shadows);
     if (c.shadows) {
       GLint largest = 0;
       glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
       EXPECT_EQ(frame().scene().shadowMapSize(), std::min<int>(c.mapSize, largest));
     }
-    double sum = 0.0;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) sum += 1.0 - Brightness(p.At(x, y));
-    darkness[c.level] = sum;
   }
-  EXPECT_GT(darkness[0], darkness[2] + 40.0) << "the tower's shadow darkens the ground";
-  EXPECT_GT(darkness[1], darkness[2] + 40.0);
+  GraphicsQuality::SetLevel(0);
+  sun->shadows = platform::Light::Shadows::None;
+  platform::sdl::Picture unshaded = Render(128, 96);
+  // Pixels of the ground the tower's shadow darkens, against the picture without shadows.
+  auto shaded = [&](const platform::sdl::Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (Brightness(unshaded.At(x, y)) - Brightness(p.At(x, y)) > 0.08f) ++n;
+    return n;
+  };
+  EXPECT_GT(shaded(pictures[0]), 60) << "the tower's shadow lies on the ground";
+  EXPECT_GT(shaded(pictures[1]), 60);
+  EXPECT_GT(shaded(pictures[3]), 60);
+  // The low level's smaller picture softens a few edges, but no shadow lies on the ground.
+  EXPECT_LT(shaded(pictures[2]) * 4, shaded(pictures[0]));
 }
 
 TEST_F(GraphicsQualityRenderTest, TheDrawDistanceHidesOnlyWhatLiesBeyondIt) {
