@@ -1,12 +1,15 @@
 #pragma once
 // Components live on game objects. Behaviours are the components the frame
 // loop calls.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -38,6 +41,18 @@ enum FrameHook : unsigned {
 
 class Component : public Object {
  public:
+  // Components come from the component pool, so a kind's instances sit together.
+  static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    ComponentPool::Release(memory, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(memory, size, align);
+  }
+
   GameObject& gameObject() const { return *owner_; }
   Transform& transform();
   const Transform& transform() const;
@@ -110,14 +125,16 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class FrameHookLists;
+  // Packed so that a small behaviour's own fields share the first cache line
+  // with what the frame walk reads (the vtable pointer and the flags).
+  std::uint32_t engineIndex_ = 0;
+  std::uint32_t hookSlot_[3] = {0, 0, 0};
+  std::uint16_t hooks_ = kAllHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;
   bool destroyed_ = false;
-  std::size_t engineIndex_ = 0;
-  unsigned hooks_ = kAllHooks;
-  std::size_t hookSlot_[3] = {0, 0, 0};
 };
 
 }  // namespace platform

@@ -85,18 +85,8 @@ void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
-void Engine::ForSystems(const std::function<void(EngineSystem&)>& fn) {
-  // A system may create another while running; walk a snapshot.
-  std::vector<EngineSystem*> snapshot;
-  snapshot.reserve(systems_.size());
-  for (auto& s : systems_) snapshot.push_back(s.get());
-  for (EngineSystem* s : snapshot) {
-    try {
-      fn(*s);
-    } catch (const std::exception& ex) {
-      Log::Error(std::string("Engine system failed: ") + ex.what());
-    }
-  }
+void Engine::SystemFailed(const std::exception& ex) {
+  Log::Error(std::string("Engine system failed: ") + ex.what());
 }
 
 // ---------------------------------------------------------------- routines and calls
@@ -185,7 +175,9 @@ void Engine::EndOfFrame() {
 void Engine::Compact() {
   if (!behavioursDirty_) return;
   std::erase(behaviours_, nullptr);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->engineIndex_ = i;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    behaviours_[i]->engineIndex_ = static_cast<std::uint32_t>(i);
+  }
   hooks_.Compact();
   behavioursDirty_ = false;
 }

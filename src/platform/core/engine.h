@@ -146,7 +146,11 @@ class Engine {
   };
 
   void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
-  void ForSystems(const std::function<void(EngineSystem&)>& fn);
+  /// Calls `fn` on every system in order; a system may create another while it
+  /// runs, so the walk goes over a snapshot (on the stack: this runs many times a frame).
+  template <class F>
+  void ForSystems(F&& fn);
+  static void SystemFailed(const std::exception& ex);
   // objects (engine_objects.cpp)
   void RefreshHierarchy(GameObject& object, bool parentActive);
   void RefreshBehaviour(Behaviour& b);
@@ -196,6 +200,27 @@ class Engine {
 };
 
 std::string DescribeComponent(const Component& c);
+
+template <class F>
+void Engine::ForSystems(F&& fn) {
+  constexpr std::size_t kInline = 16;
+  EngineSystem* inline_[kInline];
+  std::vector<EngineSystem*> heap;
+  EngineSystem** snapshot = inline_;
+  std::size_t count = systems_.size();
+  if (count > kInline) {
+    heap.resize(count);
+    snapshot = heap.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) snapshot[i] = systems_[i].get();
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      fn(*snapshot[i]);
+    } catch (const std::exception& ex) {
+      SystemFailed(ex);
+    }
+  }
+}
 
 template <class F>
 void Engine::Guard(const char* hook, const Component& where, F&& fn) {

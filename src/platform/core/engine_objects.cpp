@@ -30,9 +30,9 @@ void Engine::Attach(GameObject& owner, Component& component, unsigned hooks) {
   ++componentGeneration_;
   auto* b = dynamic_cast<Behaviour*>(&component);
   if (!b) return;
-  b->engineIndex_ = behaviours_.size();
+  b->engineIndex_ = static_cast<std::uint32_t>(behaviours_.size());
   behaviours_.push_back(b);
-  b->hooks_ = hooks;
+  b->hooks_ = static_cast<std::uint16_t>(hooks);
   hooks_.Add(*b, hooks);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(b);

@@ -9,7 +9,7 @@ namespace platform {
 void FrameHookLists::Add(Behaviour& b, unsigned hooks) {
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
     if (!(hooks & (1u << list))) continue;
-    b.hookSlot_[list] = lists_[list].size();
+    b.hookSlot_[list] = static_cast<std::uint32_t>(lists_[list].size());
     lists_[list].push_back(&b);
   }
 }
@@ -26,7 +26,8 @@ void FrameHookLists::Compact() {
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
     std::vector<Behaviour*>& items = lists_[list];
     std::erase(items, nullptr);
-    for (std::size_t i = 0; i < items.size(); ++i) items[i]->hookSlot_[list] = i;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i]->hookSlot_[list] = static_cast<std::uint32_t>(i);
   }
 }
 

@@ -43,12 +43,17 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
 
+// Points and vectors go up the chain one transform at a time (scale, rotate,
+// move) instead of through composed matrices: the same mapping, a fraction of
+// the arithmetic, and the physics asks for poses many times a step.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+  Vec3 p = localPosition + localRotation * (localScale * local);
+  return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return (glm::inverse(localRotation) * (p - localPosition)) / localScale;
 }
 
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
@@ -56,7 +61,8 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 }
 
 Vec3 Transform::TransformVector(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 0.0f));
+  Vec3 v = localRotation * (localScale * local);
+  return parent_ ? parent_->TransformVector(v) : v;
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {

@@ -246,7 +246,10 @@ void PhysicsWorld::Impl::DropBody(Rigidbody& rb) {
     s->dirty = true;
   }
   for (ColliderSlot* s : b->triggers) {
-    if (s->inWorld && s->object) world->removeCollisionObject(s->object.get());
+    if (s->inWorld && s->object) {
+      world->removeCollisionObject(s->object.get());
+      std::erase(staleAabbs, s->object.get());
+    }
     s->body = nullptr;
     s->inWorld = false;
     s->dirty = true;

@@ -16,6 +16,7 @@ void PhysicsWorld::Impl::Detach(ColliderSlot& s) {
     pending = true;
   } else if (s.object && s.inWorld) {
     world->removeCollisionObject(s.object.get());
+    std::erase(staleAabbs, s.object.get());
     if (s.body) std::erase(s.body->triggers, &s);
   }
   s.member = false;
@@ -29,8 +30,22 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderSlot& s) {
   btTransform pose = ToBt(w.center, w.rotation);
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
-  if (s.inWorld) world->updateSingleAabb(s.object.get());
+  if (s.inWorld) {
+    // An awake object (a body's trigger) is boxed again by the step anyway.
+    if (s.object->isActive()) {
+      staleAabbs.push_back(s.object.get());
+    } else {
+      world->updateSingleAabb(s.object.get());
+    }
+  }
   s.watch.Capture(s.collider->transform(), nullptr);
+}
+
+void PhysicsWorld::Impl::FlushAabbs() {
+  for (btCollisionObject* o : staleAabbs) {
+    if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
+  }
+  staleAabbs.clear();
 }
 
 void PhysicsWorld::Impl::Rebuild(ColliderSlot& s) {

@@ -16,6 +16,7 @@ bool QueryFilter::Accepts(const btCollisionObject* o) const {
   if (!info.known) return false;
   if (info.trigger && !triggers) return false;
   if (ignore && info.body == ignore) return false;
+  if (bodiesOnly && !info.body) return false;
   return (info.layerBits & mask) != 0;
 }
 

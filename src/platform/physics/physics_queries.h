@@ -15,7 +15,8 @@ namespace platform {
 struct QueryFilter {
   int mask;
   bool triggers;
-  const BodySlot* ignore;  // leaves one body and its triggers out (a vehicle's wheels)
+  const BodySlot* ignore;   // leaves one body and its triggers out (a vehicle's wheels)
+  bool bodiesOnly = false;  // leaves static colliders out before any shape is tested
   [[nodiscard]] bool Accepts(const btCollisionObject* o) const;
   [[nodiscard]] bool Accepts(const ColliderSlot& s) const;
 };

@@ -74,6 +74,7 @@ void PhysicsWorld::FixedStep(float dt) {
     b->preAngular = ToVec(b->body->getAngularVelocity());
   }
   w.world->stepSimulation(dt, 0);
+  w.staleAabbs.clear();  // the step boxed every moving object again
   w.WriteBack();
   ContactEvents events = w.contacts.Update(w.GatherTouches());
   w.dispatch.Dispatch(events, w.contacts);
@@ -122,6 +123,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            const Rigidbody* ignore) {
   Impl& w = *impl_;
   if (w.pending) w.Sync(false);
+  w.FlushAabbs();
   float len = glm::length(direction);
   float dist = std::min(maxDistance, kMaxRayLength);
   if (len < 1e-6f || !(dist > 0.0f)) return false;
@@ -138,6 +140,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
                                                  QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   if (w.pending) w.Sync(false);
+  w.FlushAabbs();
   float len = glm::length(direction);
   float dist = std::min(maxDistance, kMaxRayLength);
   if (len < 1e-6f || !(dist > 0.0f)) return {};
@@ -149,6 +152,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
                                                    QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   if (w.pending) w.Sync(false);
+  w.FlushAabbs();
   btSphereShape shape(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&shape);
@@ -159,19 +163,23 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& orientation, int layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                QueryTriggerInteraction triggers, bool bodiesOnly) {
   Impl& w = *impl_;
   if (w.pending) w.Sync(false);
+  w.FlushAabbs();
   btBoxShape shape(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
   shape.setMargin(0.0f);
   btCollisionObject query;
   query.setCollisionShape(&shape);
   query.setWorldTransform(ToBt(center, orientation));
-  QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide, nullptr};
+  QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide, nullptr, bodiesOnly};
   return Overlapping(*w.world, query, filter);
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(true); }
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync(true);
+  impl_->FlushAabbs();
+}
 
 int PhysicsWorld::AddPreStepListener(std::function<void(float)> fn) {
   int id = impl_->nextListener++;

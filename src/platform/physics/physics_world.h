@@ -60,9 +60,12 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                                      int layerMask,
                                                      QueryTriggerInteraction triggers);
+  /// Physics::OverlapBox; with `bodiesOnly` static colliders are left out
+  /// before their shapes are tested (the road under a car's look ahead).
   [[nodiscard]] std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                   const Quat& orientation, int layerMask,
-                                                  QueryTriggerInteraction triggers);
+                                                  QueryTriggerInteraction triggers,
+                                                  bool bodiesOnly = false);
   void SyncTransforms();
 
   /// `fn(dt)` runs every fixed step after transforms are pushed into the world

@@ -47,6 +47,9 @@ struct PhysicsWorld::Impl {
   // Shapes a compound may still point at until the sync that replaces it ends.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
+  // Moved objects Bullet boxes again itself at the start of the step (the
+  // awake ones); a query before then boxes them first.
+  std::vector<btCollisionObject*> staleAabbs;
 
   explicit Impl(PhysicsWorld* w);
   ~Impl();
@@ -76,6 +79,8 @@ struct PhysicsWorld::Impl {
   // ---- colliders and the sync (collider_sync.cpp)
   void Detach(ColliderSlot& s);
   void PlaceStandalone(ColliderSlot& s);
+  /// Brings the broadphase boxes of objects moved since the step up to date.
+  void FlushAabbs();
   void Rebuild(ColliderSlot& s);
   void CheckCollider(ColliderSlot& s, bool poses);
   /// Pushes changed colliders and bodies (and, with `poses`, moved transforms) into the world.

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/traffic/lane_occupancy.h"
 #include "platform/traffic/traffic_car.h"
@@ -406,10 +407,12 @@ float TrafficSystem::GapToBodies(const TrafficCar& car, const Rigidbody** body) 
   Vec3 extents(carSize.x * 0.45f, carSize.y * 0.5f, lookAhead * 0.5f);
   int mask = LayerMask::kDefaultRaycastLayers & ~LayerMask::Bit(Layers::Traffic);
   float best = kInfinity;
-  for (Collider* c : Physics::OverlapBox(centre, extents, t.rotation(), mask)) {
+  // Statics are kerbs and walls: left out before the road's shapes are tested.
+  PhysicsWorld& world = Engine::Get().GetSystem<PhysicsWorld>();
+  for (Collider* c : world.OverlapBox(centre, extents, t.rotation(), mask,
+                                      QueryTriggerInteraction::Ignore, true)) {
     Rigidbody* rb = c->attachedRigidbody();
-    if (!rb || rb->gameObject().GetComponent<TrafficCar>())
-      continue;  // statics are kerbs and walls
+    if (!rb || rb->gameObject().GetComponent<TrafficCar>()) continue;
     Vec3 p = c->ClosestPoint(pos + Vec3(0.0f, carSize.y * 0.5f, 0.0f));
     float gap = glm::dot(p - pos, fwd) - half - minGap;
     if (gap < best) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -76,5 +78,99 @@ TEST_F(TransformTest, LookAtAndInterpolation) {
   ExpectNear(MoveTowards(Vec3{0, 0, 0}, Vec3{1, 0, 0}, 3.0f), {1, 0, 0});
   EXPECT_FLOAT_EQ(MoveTowards(5.0f, 0.0f, 2.0f), 3.0f);
 }
+
+}  // namespace
+
+namespace {
+
+/// The world matrix as composed matrices would give it, for checking the
+/// transform's own arithmetic against.
+Mat4 ComposedMatrix(const Transform& t) {
+  Mat4 local = glm::translate(Mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+               glm::scale(Mat4(1.0f), t.localScale);
+  return t.parent() ? ComposedMatrix(*t.parent()) * local : local;
+}
+
+struct ChainCase {
+  const char* name;
+  Vec3 rootPosition, rootEuler, rootScale;
+  Vec3 midPosition, midEuler, midScale;
+  Vec3 leafPosition, leafEuler, leafScale;
+};
+
+class TransformChainTest : public testing_support::EngineTest,
+                           public testing::WithParamInterface<ChainCase> {};
+
+// Points, vectors and their inverses through a chain of three agree with the
+// composed matrices, non-uniform and mirrored scales included.
+TEST_P(TransformChainTest, PointsAndVectorsMatchTheComposedMatrices) {
+  const ChainCase& c = GetParam();
+  GameObject* root = Create("Root");
+  GameObject* mid = Create("Mid", &root->transform());
+  GameObject* leaf = Create("Leaf", &mid->transform());
+  auto place = [](GameObject* o, const Vec3& p, const Vec3& e, const Vec3& s) {
+    o->transform().localPosition = p;
+    o->transform().localRotation = Euler(e);
+    o->transform().localScale = s;
+  };
+  place(root, c.rootPosition, c.rootEuler, c.rootScale);
+  place(mid, c.midPosition, c.midEuler, c.midScale);
+  place(leaf, c.leafPosition, c.leafEuler, c.leafScale);
+  const Transform& t = leaf->transform();
+  Mat4 m = ComposedMatrix(t);
+  for (const Vec3& x : {Vec3{0, 0, 0}, Vec3{1, -2, 0.5f}, Vec3{-3, 4, 7}}) {
+    ExpectNear(t.TransformPoint(x), Vec3(m * Vec4(x, 1.0f)));
+    ExpectNear(t.TransformVector(x), Vec3(m * Vec4(x, 0.0f)));
+    ExpectNear(t.InverseTransformPoint(x), Vec3(glm::inverse(m) * Vec4(x, 1.0f)));
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint(x)), x);
+  }
+  ExpectNear(t.position(), Vec3(m[3]));
+  ExpectNear(Vec3(t.localToWorldMatrix()[3]), Vec3(m[3]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, TransformChainTest,
+                         testing::Values(ChainCase{"Plain",
+                                                   {0, 0, 0},
+                                                   {0, 0, 0},
+                                                   {1, 1, 1},
+                                                   {0, 0, 0},
+                                                   {0, 0, 0},
+                                                   {1, 1, 1},
+                                                   {1, 2, 3},
+                                                   {0, 0, 0},
+                                                   {1, 1, 1}},
+                                         ChainCase{"Turned",
+                                                   {10, 0, 5},
+                                                   {0, 90, 0},
+                                                   {1, 1, 1},
+                                                   {0, 1, 2},
+                                                   {30, 0, 0},
+                                                   {1, 1, 1},
+                                                   {0.5f, 0, -1},
+                                                   {0, 0, 45},
+                                                   {1, 1, 1}},
+                                         ChainCase{"Stretched",
+                                                   {3, 1, -2},
+                                                   {10, 20, 30},
+                                                   {2, 0.5f, 3},
+                                                   {1, -1, 4},
+                                                   {-40, 15, 5},
+                                                   {1.5f, 1, 0.25f},
+                                                   {0.2f, 0.4f, 0.6f},
+                                                   {5, 60, -20},
+                                                   {3, 2, 1}},
+                                         ChainCase{"Mirrored",
+                                                   {0, 2, 0},
+                                                   {0, -135, 0},
+                                                   {-1, 1, 1},
+                                                   {4, 0, 0},
+                                                   {0, 0, 90},
+                                                   {1, -2, 1},
+                                                   {0, 0, 1},
+                                                   {90, 0, 0},
+                                                   {0.5f, 0.5f, -0.5f}}),
+                         [](const testing::TestParamInfo<ChainCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -309,25 +314,26 @@ const std::map<std::string, Recipe>& Recipes() {
   return recipes;
 }
 
-/// The clip of a recipe. Every wave here is a pure function of time, so the
+/// One sample of a recipe, as the clip holds it.
+float SampleAt(const Recipe& recipe, std::size_t i) {
+  auto v = static_cast<float>(recipe.wave(static_cast<double>(i) / SoundBank::kFrequency));
+  return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+
+std::size_t SampleCount(const Recipe& recipe) {
+  return static_cast<std::size_t>(
+      std::llround(std::max(0.0f, recipe.seconds) * SoundBank::kFrequency));
+}
+
+/// The samples of a recipe. Every wave here is a pure function of time, so the
 /// samples are made in slices on several threads (the long music loops would
 /// otherwise hold up the scene that first asks for them); the samples are the
 /// same as one thread would make.
-AudioClipPtr Synthesise(const std::string& name, const Recipe& recipe) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  clip->frequency = SoundBank::kFrequency;
-  clip->explicitLength = std::max(0.0f, recipe.seconds);
-  auto count = static_cast<std::size_t>(std::llround(clip->explicitLength * clip->frequency));
-  clip->samples.resize(count);
-  std::vector<float>& samples = clip->samples;
-  const double frequency = clip->frequency;
-  const auto& wave = recipe.wave;
-  auto fill = [&samples, &wave, frequency](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      auto v = static_cast<float>(wave(static_cast<double>(i) / frequency));
-      samples[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-    }
+std::vector<float> Synthesise(const Recipe& recipe) {
+  std::size_t count = SampleCount(recipe);
+  std::vector<float> samples(count);
+  auto fill = [&samples, &recipe](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) samples[i] = SampleAt(recipe, i);
   };
   constexpr std::size_t kSlice = 8192;  // below this a thread costs more than it saves
   unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -338,6 +344,119 @@ AudioClipPtr Synthesise(const std::string& name, const Recipe& recipe) {
   }
   fill(0, std::min(slice, count));
   for (std::thread& t : helpers) t.join();
+  return samples;
+}
+
+// ---------------------------------------------------------------- the cache
+// Made samples are kept beside the saves (sounds/NAME.pcm), so a scene that
+// needs them later reads them instead of making them again. A cached clip is
+// used only when its header, its checksum and a spread of samples made afresh
+// all agree: a changed recipe, a damaged file or a file of another version is
+// made again and rewritten.
+
+/// Raised whenever the file layout changes.
+constexpr std::uint32_t kCacheVersion = 1;
+constexpr char kMagic[4] = {'K', 'S', 'N', 'D'};
+constexpr std::size_t kProbes = 64;
+
+struct CacheHeader {
+  char magic[4];
+  std::uint32_t version;
+  std::uint32_t frequency;
+  std::uint32_t reserved;
+  std::uint64_t count;
+  std::uint64_t checksum;
+};
+
+std::uint64_t Checksum(const std::vector<float>& samples) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (float f : samples) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::filesystem::path CacheFile(const std::string& name) {
+  if (Application::persistentDataPath.empty()) return {};
+  return std::filesystem::path(Application::persistentDataPath) / "sounds" / (name + ".pcm");
+}
+
+/// The recipe's samples from the cache, or nothing when they are missing or don't match.
+std::optional<std::vector<float>> ReadCached(const std::filesystem::path& file,
+                                             const Recipe& recipe) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  CacheHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+  std::size_t count = SampleCount(recipe);
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kCacheVersion ||
+      h.frequency != static_cast<std::uint32_t>(SoundBank::kFrequency) || h.count != count) {
+    return std::nullopt;
+  }
+  std::vector<float> samples(count);
+  auto bytes = static_cast<std::streamsize>(count * sizeof(float));
+  if (!in.read(reinterpret_cast<char*>(samples.data()), bytes) || in.peek() != EOF) {
+    return std::nullopt;
+  }
+  if (Checksum(samples) != h.checksum) return std::nullopt;
+  for (std::size_t k = 0; count > 0 && k < kProbes; ++k) {
+    std::size_t i = (count - 1) * k / (kProbes - 1);
+    float fresh = SampleAt(recipe, i);
+    if (std::memcmp(&fresh, &samples[i], sizeof fresh) != 0) return std::nullopt;
+  }
+  return samples;
+}
+
+/// Writes the cache file whole or not at all (a temporary file renamed over it).
+void WriteCached(const std::filesystem::path& file, const std::vector<float>& samples) {
+  static bool warned = false;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    CacheHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kCacheVersion;
+    h.frequency = static_cast<std::uint32_t>(SoundBank::kFrequency);
+    h.count = samples.size();
+    h.checksum = Checksum(samples);
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    if (out.good()) {
+      out.close();
+      std::filesystem::rename(temp, file, ec);
+      if (!ec) return;
+    }
+  }
+  std::filesystem::remove(temp, ec);
+  if (!warned) {
+    warned = true;
+    Log::Warning("The made sounds can't be kept in " + file.parent_path().string() +
+                 "; they will be made again next time");
+  }
+}
+
+/// The clip of a recipe: from the cache beside the saves when it holds it, else made now
+/// (and kept there).
+AudioClipPtr MakeClip(const std::string& name, const Recipe& recipe) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->frequency = SoundBank::kFrequency;
+  clip->explicitLength = std::max(0.0f, recipe.seconds);
+  std::filesystem::path file = CacheFile(name);
+  if (!file.empty()) {
+    if (auto cached = ReadCached(file, recipe)) {
+      clip->samples = std::move(*cached);
+      return clip;
+    }
+  }
+  clip->samples = Synthesise(recipe);
+  if (!file.empty()) WriteCached(file, clip->samples);
   return clip;
 }
 
@@ -357,7 +476,7 @@ AudioClipPtr SoundBank::Get(const std::string& name) {
     Log::Warning("The sound bank has no sound named \"" + name + "\"");
     return nullptr;
   }
-  AudioClipPtr clip = Synthesise(name, recipe->second);
+  AudioClipPtr clip = MakeClip(name, recipe->second);
   made[name] = clip;
   return clip;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Every sound the game plays, synthesised on first use: the game ships no
 // sound files. Synthesis is deterministic (its own noise, not the game's
-// random generator), so two runs hear, and test, the same samples.
+// random generator), so two runs hear, and test, the same samples. Made
+// samples are kept beside the saves (Application::persistentDataPath, in
+// sounds/), so later runs read them instead of making them again: a scene
+// switch then costs no synthesis. A kept file is checked against its header,
+// a checksum and samples made afresh before it is used.
 #include <string>
 #include <vector>
 
