@@ -150,7 +150,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime && steps < maxSteps) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    hooks_.Call(FrameWalk::FixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate");
+    hooks_.Call(FrameWalk::FixedUpdate, "FixedUpdate");
     float dt = Time::fixedDeltaTime;
     ForSystems([dt](EngineSystem& s) { s.FixedStep(dt); });
     Time::fixedTime += Time::fixedDeltaTime;
@@ -194,12 +194,12 @@ void Engine::Step(float dt) {
   ForSystems([](EngineSystem& s) { s.FrameStart(); });
   RunStarts();
   RunFixedSteps();
-  hooks_.Call(FrameWalk::Update, &Behaviour::Update, "Update");
+  hooks_.Call(FrameWalk::Update, "Update");
   ForSystems([](EngineSystem& s) { s.AfterUpdate(); });
   calls_.RunDue();
   routines_.RunDue();
   ForSystems([](EngineSystem& s) { s.AfterRoutines(); });
-  hooks_.Call(FrameWalk::LateUpdate, &Behaviour::LateUpdate, "LateUpdate");
+  hooks_.Call(FrameWalk::LateUpdate, "LateUpdate");
   ForSystems([](EngineSystem& s) { s.AfterLateUpdate(); });
   EndOfFrame();
 }

@@ -100,7 +100,8 @@ class Engine {
 
   // ---- used by the object model; not for game code ----
   GameObject* CreateObject(std::string name, Transform* parent);
-  void Attach(GameObject& owner, Component& component, unsigned hooks = kAllHooks);
+  void Attach(GameObject& owner, Component& component, unsigned hooks = kAllHooks,
+              const FrameRunners* runners = nullptr);
   void QueueDestroy(Object* target, float delay);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);

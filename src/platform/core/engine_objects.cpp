@@ -25,7 +25,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
-void Engine::Attach(GameObject& owner, Component& component, unsigned hooks) {
+void Engine::Attach(GameObject& owner, Component& component, unsigned hooks,
+                    const FrameRunners* runners) {
   component.owner_ = &owner;
   ++componentGeneration_;
   auto* b = dynamic_cast<Behaviour*>(&component);
@@ -33,7 +34,7 @@ void Engine::Attach(GameObject& owner, Component& component, unsigned hooks) {
   b->engineIndex_ = static_cast<std::uint32_t>(behaviours_.size());
   behaviours_.push_back(b);
   b->hooks_ = static_cast<std::uint16_t>(hooks);
-  hooks_.Add(*b, hooks);
+  hooks_.Add(*b, hooks, runners);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(b);
     return;

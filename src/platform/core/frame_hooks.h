@@ -3,8 +3,17 @@
 // LateUpdate, the behaviours whose class overrides it, in creation order.
 // Destroyed behaviours leave a hole until the end of the frame, so a walk
 // tolerates behaviours added and removed while it runs.
+//
+// Each entry carries its class's runner, made when the behaviour was added
+// (AddComponent<T>): a run of neighbours of one class is called by one loop
+// that names that class's hook directly, so the call needs no virtual lookup
+// and a small hook is compiled into the loop. With the behaviours of a class
+// side by side in memory (ComponentPool), a walk over many of one kind costs
+// little more than a plain loop over them.
 #include <array>
 #include <cstddef>
+#include <exception>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -15,22 +24,94 @@ namespace platform {
 enum class FrameWalk : std::size_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
 inline constexpr std::size_t kFrameWalkCount = 3;
 
+struct FrameHookEntry;
+/// Calls one walk's hook on the started live behaviours of `items[from, to)`.
+using FrameRunner = void (*)(const std::vector<FrameHookEntry>& items, std::size_t from,
+                             std::size_t to, const char* hook);
+struct FrameHookEntry {
+  Behaviour* behaviour;  // null once removed
+  FrameRunner run;
+};
+/// A class's runners, one per walk.
+struct FrameRunners {
+  std::array<FrameRunner, kFrameWalkCount> walks;
+};
+
 class FrameHookLists {
  public:
-  /// Lists `b` in the walks whose bit `hooks` (FrameHook) has.
-  void Add(Behaviour& b, unsigned hooks);
+  /// The runners of class `T` (exactly the class of the behaviours given them).
+  template <class T>
+  static const FrameRunners* RunnersOf() {
+    static constexpr FrameRunners runners{{&Run<T, FrameWalk::FixedUpdate>,
+                                           &Run<T, FrameWalk::Update>,
+                                           &Run<T, FrameWalk::LateUpdate>}};
+    return &runners;
+  }
+
+  /// Lists `b` in the walks whose bit `hooks` (FrameHook) has; without
+  /// `runners` its hooks are called through the vtable.
+  void Add(Behaviour& b, unsigned hooks, const FrameRunners* runners = nullptr);
   /// Leaves a hole where `b` was.
   void Remove(Behaviour& b);
   /// Closes the holes (end of frame).
   void Compact();
   void Clear();
 
-  /// Calls `hook` on every started live behaviour of `walk`, each guarded; the
-  /// ones added during the walk wait for the next.
-  void Call(FrameWalk walk, void (Behaviour::*hook)(), const char* name);
+  /// Calls the walk's hook on every started live behaviour of `walk`, each
+  /// guarded (an error is logged naming `name` and the behaviour, and the walk
+  /// goes on); the ones added during the walk wait for the next.
+  void Call(FrameWalk walk, const char* name);
 
  private:
-  std::array<std::vector<Behaviour*>, kFrameWalkCount> lists_;
+  template <class T, FrameWalk W>
+  static void Invoke(Behaviour& b) {
+    // Named through T where T lets us (a hook declared private in T is called
+    // through the vtable); a plain Behaviour always goes through the vtable.
+    T& t = static_cast<T&>(b);
+    constexpr bool kGeneric = std::is_same_v<T, Behaviour>;
+    if constexpr (W == FrameWalk::FixedUpdate) {
+      if constexpr (!kGeneric && requires(T & x) { x.T::FixedUpdate(); }) {
+        t.T::FixedUpdate();
+      } else {
+        b.FixedUpdate();
+      }
+    } else if constexpr (W == FrameWalk::Update) {
+      if constexpr (!kGeneric && requires(T & x) { x.T::Update(); }) {
+        t.T::Update();
+      } else {
+        b.Update();
+      }
+    } else {
+      if constexpr (!kGeneric && requires(T & x) { x.T::LateUpdate(); }) {
+        t.T::LateUpdate();
+      } else {
+        b.LateUpdate();
+      }
+    }
+  }
+
+  template <class T, FrameWalk W>
+  static void Run(const std::vector<FrameHookEntry>& items, std::size_t from, std::size_t to,
+                  const char* hook) {
+    // One guard around the run; after an error the run goes on from the next one.
+    std::size_t k = from;
+    while (k < to) {
+      try {
+        for (; k < to; ++k) {
+          Behaviour* b = items[k].behaviour;
+          if (!b || !b->live_ || !b->started_) continue;
+          Invoke<T, W>(*b);
+        }
+      } catch (...) {
+        Failed(hook, items[k].behaviour, std::current_exception());
+        ++k;
+      }
+    }
+  }
+
+  static void Failed(const char* hook, const Behaviour* b, const std::exception_ptr& error);
+
+  std::array<std::vector<FrameHookEntry>, kFrameWalkCount> lists_;
 };
 
 }  // namespace platform

@@ -13,10 +13,11 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) { Engine::Get().SetActive(*this, active); }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks,
+                              const FrameRunners* runners) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Get().Attach(*this, *raw, hooks);
+  Engine::Get().Attach(*this, *raw, hooks, runners);
   return raw;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/frame_hooks.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 
@@ -58,7 +59,8 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  Component* Attach(std::unique_ptr<Component> component, unsigned hooks);
+  Component* Attach(std::unique_ptr<Component> component, unsigned hooks,
+                    const FrameRunners* runners);
 
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
@@ -157,7 +159,9 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(!std::is_same_v<T, Transform>, "every object already has a transform");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  Attach(std::move(component), detail::FrameHooksOf<T>());
+  const FrameRunners* runners = nullptr;
+  if constexpr (std::is_base_of_v<Behaviour, T>) runners = FrameHookLists::RunnersOf<T>();
+  Attach(std::move(component), detail::FrameHooksOf<T>(), runners);
   return raw;
 }
 
