@@ -28,6 +28,7 @@
 #include "platform/present/ui/ui_scroll_rect.h"
 #include "scenes/analytics_object.h"
 #include "scenes/game_scenes.h"
+#include "scenes/garage_setup.h"
 #include "scenes/main_menu_setup.h"
 #include "scenes/main_menu_showroom.h"
 #include "scenes/settings_panel_setup.h"
@@ -571,6 +572,7 @@ void BuildMainMenuScene(platform::Scene&) {
   BuildBusSelection(canvas, *menu, *mover);
   BuildCareerLevels(canvas, *menu, setup.background);
   BuildSchoolLevels(canvas, *menu, setup.background);
+  OpenGarageFromShowroom(*menu, *BuildGarage(*canvas));
 
   // Over every panel but the cash panel and the loading panel.
   auto* coins = ui::Label("Coins", canvas, setup.layout.Of("Coins").at,
