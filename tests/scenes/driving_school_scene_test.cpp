@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "career/bus_collision_handler.h"
 #include "drivingschool/ds_alert_trigger.h"
 #include "drivingschool/ds_check_point_trigger.h"
 #include "drivingschool/ds_check_points_manager.h"
 #include "drivingschool/ds_game_controller.h"
 #include "drivingschool/ds_instruction_handler.h"
 #include "drivingschool/ds_light_controller.h"
+#include "drivingschool/ds_traffic_collision.h"
 #include "drivingschool/ds_trigger_collider.h"
 #include "drivingschool/ds_vehicle_manager.h"
 #include "platform/core/platform.h"
@@ -25,6 +27,7 @@
 #include "shell/prefs_keys.h"
 #include "support/engine_fixture.h"
 #include "vehicle/light_controller.h"
+#include "world/traffic_collision.h"
 
 namespace {
 
@@ -74,6 +77,11 @@ TEST_F(DrivingSchoolSceneTest, EverySchoolBusLooksLikeTheCareersAndCarriesTheSch
     EXPECT_NE(bus->GetComponent<game::DS_CheckPointTrigger>(), nullptr);
     EXPECT_NE(bus->GetComponent<game::DS_VehicleManager>(), nullptr);
     EXPECT_EQ(bus->GetComponent<game::LightController>(), nullptr) << "one set of lights";
+    // A bump in the school shakes the camera and costs nothing: the career's bill and
+    // collision count stay off the school's buses.
+    EXPECT_NE(bus->GetComponent<game::DS_TrafficCollision>(), nullptr);
+    EXPECT_EQ(bus->GetComponent<game::TrafficCollision>(), nullptr);
+    EXPECT_EQ(bus->GetComponent<game::BusCollisionHandler>(), nullptr);
     EXPECT_FALSE(bus->GetComponent<platform::VehicleController>()->engineRunning);
     platform::DestroyImmediate(bus);
     Step();
