@@ -24,15 +24,16 @@ namespace {
 
 /// A colour written "#rrggbb".
 Color ColourValue(const nlohmann::json& value, const std::string& what, const DataEntry& at) {
+  // One string to walk: iterators of two copies of it would not make a range.
+  const std::string text = value.is_string() ? value.get<std::string>() : std::string();
   const bool ok =
-      value.is_string() && value.get<std::string>().size() == 7 &&
-      value.get<std::string>()[0] == '#' &&
-      std::all_of(value.get<std::string>().begin() + 1, value.get<std::string>().end(),
-                  [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+      text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char ch) {
+        return std::isxdigit(static_cast<unsigned char>(ch));
+      });
   if (!ok)
     BrokenData(at.file, at.entry,
                (what.empty() ? "" : what + " ") + "must be a colour \"#rrggbb\"");
-  return Hex(static_cast<unsigned>(std::stoul(value.get<std::string>().substr(1), nullptr, 16)));
+  return Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
 }
 
 /// The list `key` of the garage, holding exactly `count` entries.
