@@ -4,13 +4,15 @@
 // limbs, as the career's) walking round the blocks on the pavements. Each run
 // reports the frame (1/60 s) and, against the empty city, the cost of one car
 // or one walker: a regression in scaling shows as a per-car or per-walker cost
-// that grows with the count.
+// that grows with the count. Times are the main thread's processor time, as
+// in the speed table.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <map>
 #include <string>
+
+#include <time.h>
 
 #include "career/passengers.h"
 #include "platform/core/platform.h"
@@ -27,6 +29,12 @@ constexpr int kFramesMeasured = 600;
 constexpr float kPavement = 6.0f;  // from a road line's centre, clear of the road and buildings
 
 std::map<std::string, double> g_emptyFrameUs;
+
+double Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 /// Walker `i` walks round block `i` of the grid (skipping the plaza), starting at a corner.
 void AddWalker(int i, platform::Transform& parent) {
@@ -80,9 +88,9 @@ void Measure(benchmark::State& state, const std::string& what, int count, int ca
   platform::TrafficSystem* traffic = BuildCrowd(cars, walkers);
   double seconds = 0.0;
   for (auto _ : state) {
-    auto begin = std::chrono::steady_clock::now();
+    double begin = Now();
     platform::Engine::Get().StepFrames(kFramesMeasured, kFrame);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    seconds += Now() - begin;
   }
   double frameUs = seconds * 1e6 / (static_cast<double>(state.iterations()) * kFramesMeasured);
   state.counters["frame_us"] = frameUs;
