@@ -12,6 +12,7 @@ void RegisterAllCommands(ScenarioRegistry& registry) {
   RegisterVehicleCommands(registry);
   RegisterScreenshotCommands(registry);
   RegisterAnalyticsCommands(registry);
+  RegisterGarageCommands(registry);
 }
 
 }  // namespace game::app

@@ -24,5 +24,7 @@ void RegisterVehicleCommands(ScenarioRegistry& registry);
 void RegisterScreenshotCommands(ScenarioRegistry& registry);
 /// expect analytics, print analytics: the events written to analytics.jsonl.
 void RegisterAnalyticsCommands(ScenarioRegistry& registry);
+/// expect look, expect plate-text, print look: the garage's look on a bus.
+void RegisterGarageCommands(ScenarioRegistry& registry);
 
 }  // namespace game::app

@@ -154,6 +154,50 @@ void CustomizationsGetter::ShowPlateText(platform::TextMesh* label, const std::s
   label->characterSize = std::min(plateCharacterSize, fitting);
 }
 
+namespace {
+
+template <typename Table, typename Value>
+int IndexOf(const Table& table, const Value& value) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (table[k] == value) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+int ColourShown(const platform::MaterialPtr& material, const std::vector<platform::Color>& table) {
+  return material ? IndexOf(table, material->color) : -1;
+}
+
+}  // namespace
+
+int CustomizationsGetter::ShownOption(Part part) const {
+  switch (part) {
+    case Part::BodyColour:
+      return ColourShown(bodyMaterial, bodyColours);
+    case Part::Rims:
+      return rimFLRenderer ? IndexOf(rimLMeshes, rimFLRenderer->mesh) : -1;
+    case Part::GlassColour:
+      return ColourShown(glassMaterial, glassColours);
+    case Part::RimsColour:
+      return ColourShown(rimMaterial, rimsColours);
+    case Part::CaliperColour:
+      return ColourShown(caliperMaterial, caliperColours);
+    case Part::Spoiler: {
+      int shown = 0;
+      for (std::size_t k = 0; k < spoilers.size(); ++k) {
+        if (!spoilers[k] || !spoilers[k]->activeSelf()) continue;
+        // Two spoilers at once are no option.
+        if (shown != 0) return -1;
+        shown = static_cast<int>(k) + 1;
+      }
+      return shown;
+    }
+    case Part::Plate:
+      return frontPlate ? IndexOf(plateMaterials, frontPlate->sharedMaterial()) : -1;
+  }
+  return -1;
+}
+
 std::string CustomizationsGetter::SavedPlateText() const {
   const std::string key = prefs_keys::VehiclePlateText(vehicleID);
   const std::string saved = PrefsStore::GetString(key);

@@ -75,6 +75,9 @@ class CustomizationsGetter : public platform::Behaviour {
   void ShowOption(Part part, int k);
   /// Shows a plate text (cleaned as CleanPlateText does) on one plate's label.
   void ShowPlateText(platform::TextMesh* label, const std::string& text) const;
+  /// The option of `part` the bus shows now (read from its paint, meshes, spoilers and plates);
+  /// -1 when it shows none of its options.
+  [[nodiscard]] int ShownOption(Part part) const;
   /// The saved text for the plates of this bus, cleaned for showing.
   [[nodiscard]] std::string SavedPlateText() const;
 

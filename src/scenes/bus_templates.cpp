@@ -258,10 +258,13 @@ void BuildBody(const BusModel& model, const BusMaterials& m, Transform& root, Ga
               Vec3{w, kWaist - kWheelRadius - 0.18f, kArch * 2.0f});
     AppendBox(parts[4].mesh, Vec3{0.0f, 0.75f, axle}, Vec3{w - 0.7f, 0.8f, kArch * 2.0f});
   }
-  // The trim band along the skirt and the upper band over the windows.
+  // The trim band along the skirt, broken at the wheel arches so the rims show, and the upper
+  // band over the windows.
   for (float s : {-1.0f, 1.0f}) {
-    AppendBox(parts[1].mesh, Vec3{s * (hw + 0.005f), kBodyBottom + 0.14f, 0.0f},
-              Vec3{0.02f, 0.2f, model.length - 0.1f});
+    for (auto [lo, hi] : spans) {
+      AppendBox(parts[1].mesh, Vec3{s * (hw + 0.005f), kBodyBottom + 0.14f, (lo + hi) * 0.5f},
+                Vec3{0.02f, 0.2f, std::max(0.05f, hi - lo - 0.1f)});
+    }
   }
   AppendBox(parts[0].mesh, Vec3{0.0f, (windowTop + h - 0.12f) * 0.5f, 0.0f},
             Vec3{w, h - 0.12f - windowTop, model.length});

@@ -106,7 +106,7 @@ GameObject* BuildStage(CustomizationsManager& garage) {
   garage.bodyPaintCam = StageCamera("BodyPaintCam", *stage, {-10.0f, 4.0f, 6.0f},
                                     {0.0f, 1.4f, -0.6f}, 45.0f, texture);
   garage.rimsCam =
-      StageCamera("RimsCam", *stage, {-5.2f, 0.8f, -3.2f}, {-1.1f, 0.5f, -4.3f}, 42.0f, texture);
+      StageCamera("RimsCam", *stage, {-4.8f, 1.0f, -2.6f}, {-1.05f, 0.5f, -4.3f}, 40.0f, texture);
   garage.windowCam =
       StageCamera("WindowCam", *stage, {-11.0f, 2.2f, -1.0f}, {0.0f, 2.0f, -0.5f}, 50.0f, texture);
   garage.spoilerCam =
@@ -374,7 +374,7 @@ CustomizationsManager* BuildGarage(GameObject& canvas) {
   garage->garageStage = BuildStage(*garage);
 
   platform::Text* title =
-      ui::Label("Title", panel, {-420.0f, 335.0f}, {300.0f, 34.0f}, "GARAGE", 28);
+      ui::Label("Title", panel, {-390.0f, 335.0f}, {260.0f, 34.0f}, "GARAGE", 28);
   title->alignment = platform::Text::Alignment::MiddleLeft;
   ui::Label("CoinsLabel", panel, {300.0f, 335.0f}, {120.0f, 30.0f}, "Coins", 20);
   garage->cashText = ui::Label("Coins", panel, {420.0f, 335.0f}, {140.0f, 30.0f}, "0", 24);
