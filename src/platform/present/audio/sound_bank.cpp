@@ -379,8 +379,14 @@ std::uint64_t Checksum(const std::vector<float>& samples) {
 }
 
 std::filesystem::path CacheFile(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the saves folder is copied to the page's storage after
+  // every save: megabytes of samples have no place there.
+  return {};
+#else
   if (Application::persistentDataPath.empty()) return {};
   return std::filesystem::path(Application::persistentDataPath) / "sounds" / (name + ".pcm");
+#endif
 }
 
 /// The recipe's samples from the cache, or nothing when they are missing or don't match.
