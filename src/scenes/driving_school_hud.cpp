@@ -218,7 +218,7 @@ void BuildPointers(GameObject* panel, DS_GameController& gc) {
   gc.leftIndicatorHighlighter = pointer("LeftIndicatorPointer", {-262, -250});
   gc.rightIndicatorHighlighter = pointer("RightIndicatorPointer", {-82, -250});
   // Above the on-screen brake pedal, right of the middle at the bottom.
-  gc.brakePedalHighlighter = pointer("BrakePedalPointer", {400, -120});
+  gc.brakePedalHighlighter = pointer("BrakePedalPointer", BesideThePedals({400, -120}));
 }
 
 void BuildMirrors(GameObject* panel, game::SideMirrorController& mirrors) {

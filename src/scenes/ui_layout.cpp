@@ -44,7 +44,20 @@ struct Placed {
   float outer;  // distance of the side nearer the edge
   float bottom;
   float top;
+  float bottomAsBuilt;
+  float topAsBuilt;
+  bool shown;  // shown as built; what shows only now and then (a hint, a sign) pushes nothing
 };
+
+bool SideBySide(const Placed& a, const Placed& b) {
+  return a.inner >= b.outer || b.inner >= a.outer;
+}
+
+/// Controls built on the same place take turns there (the signs of the road, a pair of
+/// switches): they move together, never one over the other.
+bool SharePlace(const Placed& a, const Placed& b) {
+  return !SideBySide(a, b) && a.bottomAsBuilt < b.topAsBuilt && b.bottomAsBuilt < a.topAsBuilt;
+}
 
 bool Centred(const platform::RectTransform& rect) {
   const platform::Vec2 middle{0.5f};
@@ -52,7 +65,7 @@ bool Centred(const platform::RectTransform& rect) {
 }
 
 /// Pushes the controls of one side (`left`) standing above its corner up over the grown
-/// steering or pedals, and each control that one then stands in, in turn, up over it.
+/// steering or pedals, and each control a shown one then stands in, in turn, up over it.
 void RaiseOverCorner(std::vector<Placed> side, bool left) {
   const float s = 1.0f + Grown();
   const bool steering = SteeringIn(left);
@@ -66,16 +79,14 @@ void RaiseOverCorner(std::vector<Placed> side, bool left) {
     float bottom = p.bottom;
     if (p.inner < width && bottom < top + kGap) bottom = top + kGap;
     for (const Placed& m : moved) {
-      const bool sideBySide = p.inner >= m.outer || m.inner >= p.outer;
-      if (!sideBySide && bottom < m.top + kGap && p.top + (bottom - p.bottom) > m.bottom) {
-        bottom = m.top + kGap;
-      }
+      if (SideBySide(p, m) || SharePlace(p, m)) continue;
+      if (bottom < m.top + kGap && p.top + (bottom - p.bottom) > m.bottom) bottom = m.top + kGap;
     }
     if (bottom == p.bottom) continue;
     p.rect->anchoredPosition.y += bottom - p.bottom;
     p.top += bottom - p.bottom;
     p.bottom = bottom;
-    moved.push_back(p);
+    if (p.shown) moved.push_back(p);
   }
 }
 }  // namespace
@@ -87,6 +98,10 @@ platform::Vec2 ClearOfDrivingControls(platform::Vec2 at) {
   // Left-handed, the pedals take the left corner and the steering the right.
   const float growth = grown * (SteeringIn(left) ? kSteeringWidth : kPedalsWidth);
   return {at.x + (left ? growth : -growth), at.y};
+}
+
+platform::Vec2 BesideThePedals(platform::Vec2 at) {
+  return platform::VehicleSettings::leftHanded ? platform::Vec2{-at.x, at.y} : at;
 }
 
 void KeepClearOfDrivingControls(std::initializer_list<platform::GameObject*> parents) {
@@ -103,8 +118,9 @@ void KeepClearOfDrivingControls(std::initializer_list<platform::GameObject*> par
       const platform::Vec2 half = rect->sizeDelta * 0.5f;
       const bool left = at.x < 0.0f;
       const float fromEdge = kHalfCanvas.x - std::abs(at.x);
-      sides[left ? 0 : 1].push_back(
-          Placed{rect, fromEdge - half.x, fromEdge + half.x, at.y - half.y, at.y + half.y});
+      sides[left ? 0 : 1].push_back(Placed{rect, fromEdge - half.x, fromEdge + half.x,
+                                           at.y - half.y, at.y + half.y, at.y - half.y,
+                                           at.y + half.y, child->gameObject().activeSelf()});
     }
   }
   RaiseOverCorner(sides[0], true);

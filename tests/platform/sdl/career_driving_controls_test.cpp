@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "career/game_controller.h"
@@ -148,6 +149,36 @@ bool OverlapsCircle(const platform::Rect& r, Vec2 centre, float radius) {
   return glm::distance(nearest, centre) < radius;
 }
 
+/// The children of the object at `path`, shown or not.
+std::vector<platform::GameObject*> ChildrenOf(const char* path) {
+  std::vector<platform::GameObject*> children;
+  platform::GameObject* parent = platform::FindObject(path, true);
+  EXPECT_NE(parent, nullptr) << path;
+  if (!parent) return children;
+  for (platform::Transform* child : parent->transform().children()) {
+    children.push_back(&child->gameObject());
+  }
+  return children;
+}
+
+/// No HUD control of `hud` (shown now or later) lies over a driving control of `l`, and each
+/// stays on the screen.
+void ExpectClearOfControls(const std::vector<platform::GameObject*>& hud,
+                           const DrivingControls::Layout& l) {
+  for (platform::GameObject* go : hud) {
+    if (!go || !go->GetComponent<platform::RectTransform>()) continue;
+    const platform::Rect r = platform::WorldRectOf(*go, platform::Screen::size());
+    if (r.width >= 1280.0f) continue;  // a layer over the whole HUD, not a control
+    // A lesson's pointers point at the controls they name, on them or beside them.
+    if (go->name.ends_with("Pointer")) continue;
+    for (const platform::Rect& c : {l.gas, l.brake, l.handbrake, l.left, l.right}) {
+      EXPECT_FALSE(Overlap(r, c)) << go->name << " lies over a control";
+    }
+    EXPECT_FALSE(OverlapsCircle(r, l.wheelCentre, l.wheelRadius)) << go->name << " over the wheel";
+    EXPECT_GE(r.y, 0.0f) << go->name << " stays on the screen";
+  }
+}
+
 // The HUD makes room for the player's size and side of the on-screen controls: every press on a
 // control reaches it, and no HUD control (shown now or later) lies over any of them.
 TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
@@ -177,23 +208,25 @@ TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
     Mouse(SDL_MOUSEBUTTONUP, p.at.center());
   }
 
-  platform::GameObject* panel = platform::FindObject("Canvas/GamePlayPanel", true);
-  ASSERT_NE(panel, nullptr);
-  std::vector<platform::GameObject*> hud;
-  for (platform::Transform* child : panel->transform().children())
-    hud.push_back(&child->gameObject());
+  std::vector<platform::GameObject*> hud = ChildrenOf("Canvas/GamePlayPanel");
   hud.push_back(platform::FindObject("Canvas/ChatWindow", true));
-  for (platform::GameObject* go : hud) {
-    if (!go || !go->GetComponent<platform::RectTransform>() || go == panel) continue;
-    const platform::Rect r = platform::WorldRectOf(*go, platform::Screen::size());
-    if (r.width >= 1280.0f) continue;  // a layer over the whole HUD, not a control
-    for (const platform::Rect& c : {l.gas, l.brake, l.handbrake, l.left, l.right}) {
-      EXPECT_FALSE(Overlap(r, c)) << go->name << " lies over a control";
-    }
-    EXPECT_FALSE(OverlapsCircle(r, l.wheelCentre, l.wheelRadius))
-        << go->name << " over the wheel";
-    EXPECT_GE(r.y, 0.0f) << go->name << " stays on the screen";
-  }
+  ExpectClearOfControls(hud, l);
+}
+
+TEST_P(PlayersControlsTest, TheSchoolsHudLeavesTheControlsFreeToo) {
+  platform::VehicleSettings::controlsScale = GetParam().size;
+  platform::VehicleSettings::leftHanded = GetParam().leftHanded;
+  platform::PrefsStore::SetInt(keys::kMode, 2);
+  platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
+  platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
+  StepFrames(2);
+  ExpectClearOfControls(ChildrenOf("Canvas/GamePlay"), layout());
+  // The lesson's pointer at the brake is where the brake is.
+  platform::GameObject* pointer = platform::FindObject("Canvas/GamePlay/BrakePedalPointer", true);
+  ASSERT_NE(pointer, nullptr);
+  const float x = platform::WorldRectOf(*pointer, platform::Screen::size()).center().x;
+  EXPECT_EQ(x < 640.0f, layout().brake.center().x < 640.0f);
+  EXPECT_LT(std::abs(x - layout().brake.center().x), 80.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlayersControlsTest,
