@@ -1,6 +1,7 @@
 #include "scenes/career_hud.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "career/game_controller.h"
@@ -348,7 +349,8 @@ void BuildLevelFailPanel(GameObject* canvas, GameController& gc) {
   panel->SetActive(false);
 }
 
-void BuildInstructionPanel(GameObject* canvas, GameController& gc, LevelController& director) {
+void BuildInstructionPanel(GameObject* canvas, GameController& gc,
+                           const std::function<void()>& onSkip) {
   GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.35f});
   gc.instructionPanel = panel;
   // The card behind the title, the typed instruction and the button; drawn first.
@@ -365,7 +367,7 @@ void BuildInstructionPanel(GameObject* canvas, GameController& gc, LevelControll
   gc.instructionText = text;
   auto* skip = ui::MakeButton("Skip", panel, {0, -136}, {240, 64}, "Let's go!");
   skip->GetComponent<platform::Image>()->sprite = "hud_button";
-  Bind(skip, director, [](LevelController& d) { d.SkipInstruction(); });
+  skip->onClick.AddListener(onSkip);
   // Closing the instruction also hands the bus to the player.
   Bind(skip, gc, [](GameController& g) { g.disableInstructionPanel(); });
   panel->SetActive(false);
@@ -467,6 +469,13 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
 
 CareerHud BuildCareerHud(GameController& gc, LevelController& director,
                          PassengerMsgsController& messages, platform::VehicleCamera* camera) {
+  return BuildCareerHud(gc, messages, camera, [ref = Ref<LevelController>(&director)] {
+    if (LevelController* d = ref.get()) d->SkipInstruction();
+  });
+}
+
+CareerHud BuildCareerHud(GameController& gc, PassengerMsgsController& messages,
+                         platform::VehicleCamera* camera, std::function<void()> onSkip) {
   CareerHud hud;
   GameObject* canvas = platform::CreateUiObject("Canvas");
   canvas->AddComponent<platform::Canvas>();
@@ -493,7 +502,7 @@ CareerHud BuildCareerHud(GameController& gc, LevelController& director,
   BuildChat(canvas, messages);
   // The player's steering and pedals may be bigger than the layout's.
   KeepClearOfDrivingControls({hud.gamePlayPanel, canvas});
-  BuildInstructionPanel(canvas, gc, director);
+  BuildInstructionPanel(canvas, gc, onSkip);
   BuildPausePanel(canvas, gc);
   BuildLevelClearPanel(canvas, gc);
   BuildLevelFailPanel(canvas, gc);

@@ -3,6 +3,8 @@
 // instruction overlays, both loading panels, the passengers' feedback panel and
 // chat log, and the minimap. Every control is bound here to the operation of
 // the gameplay controller or the level director that it serves.
+#include <functional>
+
 #include "platform/core/game_object.h"
 #include "scenes/ui_kit.h"
 
@@ -34,5 +36,9 @@ struct CareerHud {
 /// camera-change button.
 CareerHud BuildCareerHud(GameController& controller, LevelController& director,
                          PassengerMsgsController& messages, platform::VehicleCamera* camera);
+/// The same canvas for another driving mode: the instruction panel's skip button runs
+/// `onSkip` (and then closes the instruction through `controller`).
+CareerHud BuildCareerHud(GameController& controller, PassengerMsgsController& messages,
+                         platform::VehicleCamera* camera, std::function<void()> onSkip);
 
 }  // namespace game::scenes

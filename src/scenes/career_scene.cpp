@@ -147,7 +147,8 @@ SkyBoxData Preset(const std::string& sky, const SkySetup& setup) {
   return preset;
 }
 
-/// Day, evening and night, the rain with its thunder, and the screen drops.
+}  // namespace
+
 void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsController& messages,
                   const CareerSceneSetup& setup) {
   GameObject* weather = platform::CreateGameObject("Weather");
@@ -202,8 +203,6 @@ void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsControll
   sky->WipersOnButton = hud.wiperOn;
   sky->WipersOffButton = hud.wiperOff;
 }
-
-}  // namespace
 
 // The keyboard shortcuts of the HUD (docs/controls.md): a key clicks its button
 // while the button is shown and can be pressed.

@@ -11,6 +11,7 @@
 #include "scenes/control_bindings_data.h"
 #include "scenes/driving_school_levels.h"
 #include "scenes/driving_school_scene.h"
+#include "scenes/free_mode_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/main_menu_setup.h"
 #include "scenes/missions.h"
@@ -47,6 +48,7 @@ void RegisterGameScenes() {
   RegisterMainMenuScene();
   RegisterCareerScene();
   RegisterDrivingSchoolScene();
+  RegisterFreeModeScene();
   RegisterCityEnvironment();
   RegisterUiTestPanel();
   RegisterRenderTestGround();
