@@ -15,6 +15,8 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/main_menu_setup.h"
 #include "scenes/missions.h"
+#include "scenes/open_world_missions.h"
+#include "scenes/open_world_scene.h"
 #include "scenes/testing/render_test_ground.h"
 #include "scenes/testing/ui_test_panel.h"
 #include "scenes/testing/vehicle_test_ground.h"
@@ -33,6 +35,7 @@ void LoadDataFiles() {
   MainMenuSetup::Default();
   DefaultBusModels();
   DrivingSchoolData::Default();
+  OpenWorldData::Default();
 }
 
 }  // namespace
@@ -49,6 +52,7 @@ void RegisterGameScenes() {
   RegisterCareerScene();
   RegisterDrivingSchoolScene();
   RegisterFreeModeScene();
+  RegisterOpenWorldScene();
   RegisterCityEnvironment();
   RegisterUiTestPanel();
   RegisterRenderTestGround();

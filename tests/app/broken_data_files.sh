@@ -60,6 +60,9 @@ check "a HUD control misspelt" hud.json "data/hud.json: layout: Pause is require
 check "a menu without loading lines" menu.json \
   "data/menu.json: menu: loadingMessages must be a list of texts, at least one" \
   's/"loadingMessages": \[[^]]*\]/"loadingMessages": []/'
+check "an open-world mission point on no road" openworld.json \
+  "data/openworld.json: missions[0] (id 1): offer: no road joins C11 and C33" \
+  's/"road": \["C11", "C01"\]/"road": ["C11", "C33"]/'
 
 rm -rf "$scratch"
 [ "$failures" -eq 0 ]
