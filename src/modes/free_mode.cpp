@@ -34,6 +34,20 @@ void FreeMode::Start() {
     if (Player) controller->playerVehicle = Player->GetComponent<platform::VehicleController>();
     controller->playerCamera = platform::VehicleRegistry::activePlayerCamera;
   }
+  StartRoutine(WeatherOverTheEnvironment());
+}
+
+platform::Routine FreeMode::WeatherOverTheEnvironment() {
+  // The environment the gameplay controller loads is built at the end of a frame after
+  // this one, with its own day look: the weather is chosen over it, not under it.
+  GameController* controller = GameController::instance.get();
+  const std::string environment =
+      controller && controller->load ? controller->EnvironmentToLoad : std::string();
+  for (int frame = 0; frame < kEnvironmentFrames && !environment.empty() &&
+                      !platform::SceneManager::GetSceneByName(environment);
+       ++frame) {
+    co_await platform::NextFrame{};
+  }
   RandomWeather();
 }
 

@@ -19,6 +19,8 @@ class FreeMode : public platform::Behaviour {
   static constexpr float kCoinsSeconds = 2.5f;
   /// RandomWeather draws from 0 to this.
   static constexpr int kWeatherDraws = 14;
+  /// Frames the weather waits at most for the environment scene to come in.
+  static constexpr int kEnvironmentFrames = 10;
 
   /// The first FreeMode created.
   static inline platform::Ref<FreeMode> Instance;
@@ -54,6 +56,7 @@ class FreeMode : public platform::Behaviour {
 
  private:
   platform::Routine TypeInstruction(std::string message);
+  platform::Routine WeatherOverTheEnvironment();
 
   platform::RoutineHandle typewriter_;
 };

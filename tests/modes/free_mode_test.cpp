@@ -8,6 +8,7 @@
 #include "career/game_controller.h"
 #include "platform/present/camera_blender.h"
 #include "platform/present/material.h"
+#include "platform/present/render_settings.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/traffic/traffic_system.h"
@@ -293,6 +294,30 @@ TEST_F(FreeModeTest, TheStartDrawsItsWeatherFromAllFifteen) {
   }
   EXPECT_GT(rainy, 10);
   EXPECT_GT(unchanged, 5);
+}
+
+TEST_F(FreeModeTest, TheWeatherIsChosenOverTheLookOfTheEnvironmentLoadedAfterIt) {
+  // A seed whose weather draw (after the spawn draw) is a night.
+  std::uint64_t seed = 0;
+  for (;; ++seed) {
+    platform::Random::InitState(seed);
+    platform::Random::Range(0, 2);
+    const int draw = platform::Random::Range(0, FreeMode::kWeatherDraws);
+    if (draw == 6 || draw == 7) break;
+  }
+  auto environmentSky = std::make_shared<platform::Material>("environment day");
+  platform::SceneCatalog::Register("TestEnvironment", [environmentSky](platform::Scene&) {
+    platform::RenderSettings::skybox = environmentSky;
+  });
+  platform::Random::InitState(seed);
+  Build();
+  gc->load = true;
+  gc->EnvironmentToLoad = "TestEnvironment";
+  gc->Awake();  // the builder sets the fields before the controller wakes
+  StepFrames(5);
+  ASSERT_TRUE(platform::SceneManager::GetSceneByName("TestEnvironment"));
+  EXPECT_EQ(looks, std::vector<std::string>{"night"});
+  EXPECT_EQ(platform::RenderSettings::skybox, sky->NightSkybox.mySkybox);
 }
 
 TEST_F(FreeModeTest, ASecondFreeModeDoesNotReplaceTheFirst) {
