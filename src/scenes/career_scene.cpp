@@ -31,6 +31,7 @@
 #include "scenes/career_hud.h"
 #include "scenes/career_rear_view.h"
 #include "scenes/career_scene_setup.h"
+#include "scenes/city_dressing.h"
 #include "scenes/city_environment.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
@@ -113,9 +114,14 @@ PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
   }
   Transform* cast = &platform::CreateGameObject(level, casts)->transform();
   for (int i = 0; i < spec.castSize; ++i) {
-    GameObject* figure =
-        BuildFigure("Passenger" + std::to_string(i + 1), cast, FigureLookFor(spec.levelNo * 7 + i));
-    data.MissionPassengers.push_back(figure->AddComponent<Passenger>());
+    FigureOptions limbs;
+    limbs.ragdoll = true;
+    limbs.root = FigureOptions::Root::None;
+    GameObject* figure = BuildFigure("Passenger" + std::to_string(i + 1), cast,
+                                     FigureLookFor(spec.levelNo * 7 + i), limbs);
+    auto* passenger = figure->AddComponent<Passenger>();
+    data.MissionPassengers.push_back(passenger);
+    MakeRagdollPassenger(*figure, *passenger);
     figure->SetActive(false);
   }
   return data;
@@ -278,6 +284,7 @@ void BuildCareerScene(platform::Scene&) {
   BuildWeather(&cameraObject->transform(), hud, *messages, setup);
   BuildCareerRearView(hud.gamePlayPanel);
   BindHudKeys(hud.canvas);
+  BuildBusWashes(city, hud.canvas);
 
   Transform* stops = &platform::CreateGameObject("Stops")->transform();
   director->PickUpTrigger = StopVolume("PickUpTrigger", stops, Bus::kBoardingStopTag, setup);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/passengers.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -16,6 +17,7 @@
 #include "platform/present/renderer.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/road_graph.h"
+#include "scenes/city_dressing.h"
 #include "scenes/data_files.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
@@ -327,13 +329,25 @@ MeshPtr TreeMesh(int variant, std::vector<MaterialPtr>& materials) {
   return CombineParts(parts, &materials);
 }
 
+/// The driveway and forecourt of a wash are kept clear of trees and lamps.
+bool NearAWash(const std::vector<WashBay>& washes, const Vec3& p) {
+  for (const WashBay& bay : washes) {
+    Vec3 d = p - bay.spot.position;
+    d.y = 0.0f;
+    if (glm::length(d) < 30.0f) return true;
+  }
+  return false;
+}
+
 void BuildTrees(const CityLayout& city, Transform& parent) {
   std::array<MeshPtr, 3> meshes;
   std::array<std::vector<MaterialPtr>, 3> materials;
   for (int v = 0; v < 3; ++v)
     meshes[static_cast<std::size_t>(v)] = TreeMesh(v, materials[static_cast<std::size_t>(v)]);
+  const std::vector<WashBay> washes = WashBays(city);
   for (std::size_t i = 0; i < city.trees.size(); ++i) {
     const auto& tree = city.trees[i];
+    if (NearAWash(washes, tree.position)) continue;
     std::size_t v = i % meshes.size();
     GameObject* go = MakeMeshObject("T" + std::to_string(i), &parent, meshes[v], materials[v]);
     Transform& t = go->transform();
@@ -345,6 +359,7 @@ void BuildTrees(const CityLayout& city, Transform& parent) {
     trunk->center = Vec3{0.0f, 1.3f, 0.0f};
     trunk->radius = 0.2f;
     trunk->height = 2.6f;
+    MakeFallingTree(*go, tree.height);
   }
 }
 
@@ -383,6 +398,7 @@ std::vector<StopSpot> StopsOn(const CityLayout& city, const CityLayout::Street& 
 }
 
 void BuildLamps(const CityLayout& city, Transform& parent) {
+  const std::vector<WashBay> washes = WashBays(city);
   std::vector<MaterialPtr> materials;
   MeshPtr mesh = LampMesh(materials);
   const float hw = city.roadWidth * 0.5f;
@@ -401,7 +417,7 @@ void BuildLamps(const CityLayout& city, Transform& parent) {
       for (const StopSpot& spot : stops) {
         if (spot.side == side && std::abs(spot.along - z) < kLampClearOfStop) clear = false;
       }
-      if (!clear) continue;
+      if (!clear || NearAWash(washes, street.center + dir * z + right * (side * hw))) continue;
       GameObject* lamp = MakeMeshObject("L" + std::to_string(index), &parent, mesh, materials);
       lamp->layer = platform::Layers::Building;
       Transform& t = lamp->transform();
@@ -677,6 +693,10 @@ GameObject* BuildCityEnvironment(const CityLayout& city, const CityOptions& opti
   for (const auto& stop : city.stops) BuildStop(city, stop, *stops);
   Transform* walkers = Child(*root, "Walkers");
   if (options.walkers) BuildWalkers(city, *walkers);
+  Transform* pedestrians = Child(*root, "Pedestrians");
+  const int people = options.pedestrians >= 0 ? options.pedestrians
+                                              : PedestrianCount(platform::Device::SystemMemoryMB());
+  BuildPedestrians(city, *pedestrians, people);
 
   GameObject* traffic = platform::CreateGameObject("Traffic", &t);
   auto* system = traffic->AddComponent<platform::TrafficSystem>();

@@ -9,7 +9,8 @@
 //                                     street between nodes a and b (kerb colliders on it)
 //   City/Intersections/N{id}          the junction square and its pavement corners
 //   City/Buildings/B{i}               CityLayout::buildings[i]: box collider, layer Building
-//   City/Trees/T{i}                   CityLayout::trees[i]: trunk collider, layer Building
+//   City/Trees/T{i}                   CityLayout::trees[i]: trunk collider, layer Building, on a
+//                                     kinematic body with TreeFall (it falls when the bus hits it)
 //   City/Lamps/L{i}                   street lamps (layer Building); L{i}/Light on every other
 //                                     one, off by day (SetCityLightsOn)
 //   City/Stops/{name}                 at the stop's bus pose (CityLayout::Stop::pose)
@@ -23,6 +24,8 @@
 //   City/Walkers/W{i}                 a stop-side walker (Passengers, tag "Passenger") on
 //                                     CityLayout::walkers[i]; its route is City/Walkers/W{i}
 //                                     Route/P{k}
+//   City/Pedestrians/Pedestrian{i}    pedestrians walking loops on the pavements, some over the
+//                                     zebras (scenes/city_dressing.h); fewer on small devices
 //   City/RoadGraph                    marks that the city's road graph is RoadGraph::current
 //   City/Traffic                      the TrafficSystem (not started: the mode starts it) and its
 //   cars City/Sun                          the directional light (RenderSettings::sun)
@@ -35,6 +38,8 @@ struct CityOptions {
   /// Cars the traffic system keeps on the road.
   int trafficCars = 12;
   bool walkers = true;
+  /// Pedestrians on the pavements; below 0, as many as the device's memory allows.
+  int pedestrians = -1;
 };
 
 /// Builds the city under a root "City" in the scene being built, sets the

@@ -19,6 +19,7 @@ using platform::Vec3;
 namespace {
 
 constexpr const char* kWalking = "IsWalking";
+constexpr const char* kScared = "scared";
 constexpr float kStandardHeight = 1.75f;
 /// Seconds of one stride (left and right step).
 constexpr float kStride = 0.6f;
@@ -73,6 +74,13 @@ std::vector<TransformKey> Swing(float degrees, float phase) {
 
 std::vector<TransformKey> Rest() { return {{0.0f, Vec3{0.0f}}}; }
 
+/// Arms thrown up and shaking a little, as someone does who has nearly been run over.
+std::vector<TransformKey> HandsUp(float side) {
+  return {{0.0f, Vec3{-150.0f, 0.0f, 12.0f * side}},
+          {0.15f, Vec3{-160.0f, 0.0f, 18.0f * side}},
+          {0.3f, Vec3{-150.0f, 0.0f, 12.0f * side}}};
+}
+
 }  // namespace
 
 FigureLook FigureLookFor(int index) {
@@ -90,6 +98,7 @@ platform::AnimatorControllerPtr FigureAnimatorController() {
     auto c = std::make_shared<platform::AnimatorController>();
     c->name = "Figure";
     c->AddBool(kWalking);
+    c->AddBool(kScared);
     c->AddState("Idle", 1.0f, true)
         .Curve("ArmL", Angles(), Rest())
         .Curve("ArmR", Angles(), Rest())
@@ -100,9 +109,17 @@ platform::AnimatorControllerPtr FigureAnimatorController() {
         .Curve("ArmR", Angles(), Swing(kArmSwing, 1.0f))
         .Curve("LegL", Angles(), Swing(kLegSwing, 1.0f))
         .Curve("LegR", Angles(), Swing(kLegSwing, -1.0f));
+    c->AddState("Scared", 0.3f, true)
+        .Curve("ArmL", Angles(), HandsUp(-1.0f))
+        .Curve("ArmR", Angles(), HandsUp(1.0f))
+        .Curve("LegL", Angles(), Rest())
+        .Curve("LegR", Angles(), Rest());
     c->defaultState = "Idle";
     c->AddTransition("Idle", "Walking").If(kWalking).Duration(0.15f);
     c->AddTransition("Walking", "Idle").IfNot(kWalking).Duration(0.2f);
+    c->AddTransition("Idle", "Scared").If(kScared).Duration(0.1f);
+    c->AddTransition("Walking", "Scared").If(kScared).Duration(0.1f);
+    c->AddTransition("Scared", "Idle").IfNot(kScared).Duration(0.25f);
     return c;
   }();
   return controller;
@@ -153,13 +170,23 @@ GameObject* BuildFigure(const std::string& name, Transform* parent, const Figure
     auto* animator = root->AddComponent<platform::Animator>();
     animator->runtimeAnimatorController = FigureAnimatorController();
   }
-  if (options.ragdoll) {
+  if (options.ragdoll && options.root != FigureOptions::Root::None) {
     root->layer = platform::Layers::Pedestrian;
-    auto* box = root->AddComponent<platform::BoxCollider>();
-    // Below the walker's eye line (2 m), so its own sight ray starts outside
-    // it, and clear of the ground it walks on.
-    box->center = Vec3{0.0f, look.height * 0.5f + 0.05f, 0.0f};
-    box->size = Vec3{0.55f, look.height - 0.1f, 0.4f};
+    // Clear of the ground it walks on, so it slides over kerbs and pavement
+    // without touching them, and for the walkers below their eye line (2 m),
+    // so their own sight ray starts outside it.
+    const float tall = look.height - 0.1f;
+    const Vec3 centre{0.0f, look.height * 0.5f + 0.05f, 0.0f};
+    if (options.root == FigureOptions::Root::Box) {
+      auto* box = root->AddComponent<platform::BoxCollider>();
+      box->center = centre;
+      box->size = Vec3{0.55f, tall, 0.4f};
+    } else {
+      auto* capsule = root->AddComponent<platform::CapsuleCollider>();
+      capsule->center = centre;
+      capsule->radius = 0.36f * k;
+      capsule->height = tall;
+    }
     // A light body of its own weight, not a kinematic one: a kinematic body
     // weighs infinitely much, and a bus hitting the figure would stop dead as
     // if it had hit a pillar. The walk moves it; gravity would only drag it down.
@@ -167,6 +194,8 @@ GameObject* BuildFigure(const std::string& name, Transform* parent, const Figure
     body->mass = 70.0f;
     body->useGravity = false;
     body->constraints = platform::Rigidbody::FreezeRotation;
+  }
+  if (options.ragdoll) {
     MakeLimb(*torso, Vec3{0.0f}, Vec3{1.0f}, 30.0f);
     MakeLimb(*head, Vec3{0.0f}, Vec3{1.0f}, 5.0f);
     for (std::size_t i = 0; i < 2; ++i) {

@@ -5,11 +5,14 @@
 // A figure's root stands on the ground at its feet and faces +Z. Its children:
 //   Torso, Head (with Hair), ArmL / ArmR (shoulder pivots; Mesh, Hand),
 //   LegL / LegR (hip pivots; Mesh, Shoe).
-// An animated figure carries an Animator on its root with the bool "IsWalking"
-// and the states "Idle" and "Walking" (arms and legs swing on the pivots).
-// A ragdoll figure also carries a solid box and a light Rigidbody (no gravity,
-// no spin) on its root (layer Pedestrian) and a box with a kinematic Rigidbody
-// on every limb (layer Ragdoll), as the stop-side walkers and the pedestrians need them.
+// An animated figure carries an Animator on its root with the bools "IsWalking"
+// and "scared" and the states "Idle", "Walking" (arms and legs swing on the
+// pivots) and "Scared" (hands up).
+// A ragdoll figure carries a box with a kinematic Rigidbody on every limb
+// (layer Ragdoll) and, as its options say, a solid box or capsule and a light
+// Rigidbody (no gravity, no spin) on its root (layer Pedestrian): the
+// stop-side walkers take the box, the pedestrians the capsule, and the waiting
+// passengers only the limbs.
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -34,14 +37,17 @@ struct FigureOptions {
   FigurePose pose = FigurePose::Standing;
   /// Adds the Animator (the walk cycle); a seated figure never walks.
   bool animated = true;
-  /// Adds the root's solid box and body and the limbs' colliders and bodies.
+  /// Adds the limbs' colliders and bodies, and the root's body and shape.
   bool ragdoll = false;
+  enum class Root { Box, Capsule, None };
+  /// The ragdoll root's solid shape (with its body), or none (nor a body).
+  Root root = Root::Box;
 };
 
 /// A varied but repeatable look: the same index always gives the same person.
 FigureLook FigureLookFor(int index);
 
-/// The shared walk-cycle controller: bool "IsWalking", states "Idle" and "Walking".
+/// The shared controller: bools "IsWalking" and "scared", states "Idle", "Walking" and "Scared".
 platform::AnimatorControllerPtr FigureAnimatorController();
 
 /// Builds a figure under `parent` (or at the root of the scene) at the origin of its parent.
