@@ -178,9 +178,10 @@ void WaitUntilActive(ScenarioContext& ctx, bool wanted) {
   if (!timeout) return;
   if (*timeout < 0.0) return ctx.Fail("the timeout can't be negative");
   std::string path = ctx.args()[0];
+  // An object that is gone is as inactive as one can be.
   auto holds = [&] {
     GameObject* object = platform::FindObject(path, true);
-    return object && object->activeInHierarchy() == wanted;
+    return object ? object->activeInHierarchy() == wanted : !wanted;
   };
   ctx.WaitUntil(holds, *timeout, [&] {
     GameObject* object = platform::FindObject(path, true);

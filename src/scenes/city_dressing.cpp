@@ -36,6 +36,8 @@ namespace {
 /// Pavement kept clear round a stop (its shelter, waiting passengers and walker) and a wash.
 constexpr float kStopReach = 17.0f;
 constexpr float kWashReach = 28.0f;
+/// Trees and lamps stand no nearer the middle of a wash than this: the bus swings in and out.
+constexpr float kWashClearing = 30.0f;
 /// The forecourt: how far out from the pavement's edge its middle lies, and its size.
 constexpr float kForecourtOut = 3.5f;
 constexpr Vec3 kWashVolume{6.0f, 4.4f, 16.0f};
@@ -134,6 +136,12 @@ std::vector<WashBay> WashBays(const CityLayout& city) {
     if (clear) bays.push_back(bay);
   }
   return bays;
+}
+
+bool KeptClearForWash(const WashBay& bay, const Vec3& p) {
+  Vec3 d = p - bay.spot.position;
+  d.y = 0.0f;
+  return glm::length(d) < kWashClearing;
 }
 
 bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, float side,

@@ -39,6 +39,9 @@ struct WashBay {
 /// The city's wash bays: beside the edge streets, clear of the stops.
 std::vector<WashBay> WashBays(const CityLayout& city);
 
+/// True when `p` lies on the driveway or forecourt of `bay`, which trees and lamps keep clear of.
+bool KeptClearForWash(const WashBay& bay, const platform::Vec3& p);
+
 /// True when a point `along` metres from the middle of `street`, on `side`, is
 /// kept free for a stop or a wash (no trees, lamps or pedestrians there).
 bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, float side,

@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/present/light.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/renderer.h"
@@ -329,12 +330,9 @@ MeshPtr TreeMesh(int variant, std::vector<MaterialPtr>& materials) {
   return CombineParts(parts, &materials);
 }
 
-/// The driveway and forecourt of a wash are kept clear of trees and lamps.
 bool NearAWash(const std::vector<WashBay>& washes, const Vec3& p) {
   for (const WashBay& bay : washes) {
-    Vec3 d = p - bay.spot.position;
-    d.y = 0.0f;
-    if (glm::length(d) < 30.0f) return true;
+    if (KeptClearForWash(bay, p)) return true;
   }
   return false;
 }
@@ -694,6 +692,10 @@ GameObject* BuildCityEnvironment(const CityLayout& city, const CityOptions& opti
   Transform* walkers = Child(*root, "Walkers");
   if (options.walkers) BuildWalkers(city, *walkers);
   Transform* pedestrians = Child(*root, "Pedestrians");
+  // The bus runs into a person, not into the limbs that ride on them: held
+  // limbs weigh infinitely much and would stop a bus dead, and fallen ones are
+  // left where they lie.
+  platform::Physics::IgnoreLayerCollision(platform::Layers::Player, platform::Layers::Ragdoll);
   const int people = options.pedestrians >= 0 ? options.pedestrians
                                               : PedestrianCount(platform::Device::SystemMemoryMB());
   BuildPedestrians(city, *pedestrians, people);

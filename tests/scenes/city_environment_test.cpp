@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/present/light.h"
 #include "platform/present/mesh.h"
 #include "platform/present/render_settings.h"
@@ -15,8 +16,10 @@
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/road_graph.h"
+#include "scenes/city_dressing.h"
 #include "scenes/city_layout.h"
 #include "support/engine_fixture.h"
+#include "world/tree_fall.h"
 
 namespace {
 
@@ -60,7 +63,23 @@ TEST_F(CityEnvironmentTest, BuildsTheLayoutsStreetsStopsAndBuildings) {
   EXPECT_EQ(Children("City/Streets"), static_cast<int>(city.streets.size()));
   EXPECT_EQ(Children("City/Intersections"), static_cast<int>(city.nodes.size()));
   EXPECT_EQ(Children("City/Stops"), static_cast<int>(city.stops.size()));
-  EXPECT_EQ(Children("City/Trees"), static_cast<int>(city.trees.size()));
+  // Every tree of the layout but those on a wash's driveway stands, and falls when hit.
+  int trees = 0;
+  for (const auto& tree : city.trees) {
+    bool clear = true;
+    for (const auto& bay : game::scenes::WashBays(city)) {
+      if (game::scenes::KeptClearForWash(bay, tree.position)) clear = false;
+    }
+    trees += clear ? 1 : 0;
+  }
+  EXPECT_LT(trees, static_cast<int>(city.trees.size()));
+  EXPECT_EQ(Children("City/Trees"), trees);
+  for (platform::Transform* t : platform::FindObject("City/Trees")->transform().children()) {
+    auto* body = t->gameObject().GetComponent<platform::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_NE(t->gameObject().GetComponent<game::TreeFall>(), nullptr);
+  }
   EXPECT_GT(Children("City/Lamps"), 20);
 
   ASSERT_EQ(Children("City/Buildings"), static_cast<int>(city.buildings.size()));
