@@ -170,9 +170,9 @@ bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, 
 // ---------------------------------------------------------------- pedestrians
 
 int PedestrianCount(int memoryMb) {
-  if (memoryMb >= 3072) return 36;
-  if (memoryMb >= 2000) return 18;
-  return 8;
+  if (memoryMb >= 3072) return 24;
+  if (memoryMb >= 2000) return 12;
+  return 6;
 }
 
 namespace {
@@ -281,6 +281,14 @@ void BuildPedestrian(const Loop& loop, int index, Transform& parent) {
   options.root = FigureOptions::Root::Capsule;
   const FigureLook look = FigureLookFor(index + 40);
   GameObject* figure = BuildFigure(name, &parent, look, options);
+  // The limbs ride along switched off until the figure falls: held limbs
+  // moving with every step of every pedestrian would cost the frame dearly.
+  for (platform::Collider* c : figure->GetComponentsInChildren<platform::Collider>(true)) {
+    if (&c->gameObject() != figure) c->SetEnabled(false);
+  }
+  for (platform::Rigidbody* b : figure->GetComponentsInChildren<platform::Rigidbody>(true)) {
+    if (&b->gameObject() != figure) b->SetEnabled(false);
+  }
   // The scare volume: a vehicle this close freezes the figure. Above the
   // pavement, so the kerbs and the ground never touch it, and within the
   // gap the traffic keeps to a person in the road, so the two never wait for each other.

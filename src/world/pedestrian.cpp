@@ -145,7 +145,14 @@ void Pedestrian::GoLimp() {
     if (!c) continue;
     // The figure's own trigger is its scare volume, not a part of the body:
     // made solid it would be a wall round the fallen figure.
-    const bool scareVolume = &c->gameObject() == &gameObject() && c->isTrigger;
+    const bool own = &c->gameObject() == &gameObject();
+    const bool scareVolume = own && c->isTrigger;
+    // Limbs may walk with their colliders and bodies off (they cost a street
+    // full of people nothing then); the fallen figure needs them all.
+    if (!own) {
+      if (auto* limb = c->gameObject().GetComponent<platform::Rigidbody>()) limb->SetEnabled(true);
+      c->SetEnabled(true);
+    }
     if (platform::Rigidbody* body = c->attachedRigidbody()) body->isKinematic = false;
     if (!scareVolume) c->isTrigger = false;
   }

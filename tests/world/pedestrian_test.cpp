@@ -230,6 +230,12 @@ TEST_F(PedestrianTest, ThePlayersHitLetsTheFigureFallAndRemovesItFiveSecondsLate
   Pedestrian* p = MakePedestrian(Vec3{0.0f}, {Vec3{0.0f, 0.0f, 50.0f}, Vec3{0.0f}});
   p->GetComponent<platform::SphereCollider>()->radius = 0.5f;
   platform::Ref<platform::GameObject> figure = &p->gameObject();
+  // The city walks its people with their limbs switched off.
+  for (const auto& c : p->ragdollColliders) {
+    if (&c->gameObject() == &p->gameObject()) continue;
+    c->SetEnabled(false);
+    c->gameObject().GetComponent<platform::Rigidbody>()->SetEnabled(false);
+  }
   DriveAt("Player", Vec3{0.0f});
   bool limp = false;
   double hitAt = 0.0;
@@ -247,6 +253,7 @@ TEST_F(PedestrianTest, ThePlayersHitLetsTheFigureFallAndRemovesItFiveSecondsLate
   for (const auto& c : p->ragdollColliders) {
     if (&c->gameObject() == &p->gameObject()) continue;
     EXPECT_FALSE(c->isTrigger);
+    EXPECT_TRUE(c->enabled());
     EXPECT_FALSE(c->attachedRigidbody()->isKinematic);
   }
   const Vec3 where = p->transform().position();
