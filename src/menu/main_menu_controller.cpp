@@ -111,6 +111,7 @@ void mainMenuController::Start() {
   if (bgMusic) bgMusic->Play();
   // The player's settings as saved, the graphics level among them.
   PlayerSettings::Load();
+  ShowQualityChoice();
   platform::Device::sleepTimeout = platform::Device::NeverSleep;
   // The labels show the balance from the first frame, then follow it every 3 s.
   CheckCoins();
@@ -244,6 +245,17 @@ void mainMenuController::SetQuality(int qualityLevel) {
   }
   // Applied at once and kept, so the next start (and every mode) runs at the chosen quality.
   PlayerSettings::Set(PlayerSettings::Setting::Graphics, static_cast<float>(named - names.begin()));
+  ShowQualityChoice();
+}
+
+void mainMenuController::ShowQualityChoice() {
+  static constexpr const char* kChoices[] = {"Low", "Medium", "High"};
+  const std::vector<std::string>& names = platform::GraphicsQuality::names();
+  const int level = platform::GraphicsQuality::level();
+  const bool known = level >= 0 && level < static_cast<int>(names.size());
+  for (std::size_t k = 0; k < qualitySelectedImages.size() && k < std::size(kChoices); ++k) {
+    Show(qualitySelectedImages[k], known && names[static_cast<std::size_t>(level)] == kChoices[k]);
+  }
 }
 
 void mainMenuController::modeSelectionFunction(int value) {

@@ -80,6 +80,8 @@ class mainMenuController : public platform::Behaviour {
   /// The highlight of each control type (steering wheel, touch buttons, tilt), when the
   /// settings panel shows one.
   std::vector<platform::Ref<platform::GameObject>> controlSelectedImages;
+  /// The highlight of each quality choice (low, medium, high).
+  std::vector<platform::Ref<platform::GameObject>> qualitySelectedImages;
   /// Opens the garage on the bus just stored in "SelectedBus"; the scene wires it.
   std::function<void()> openGarage;
 
@@ -137,6 +139,9 @@ class mainMenuController : public platform::Behaviour {
   [[nodiscard]] int ShownBus() const;
   static bool Owned(int bus);
   static void StepSlider(platform::Slider* slider, float step);
+  /// Highlights the quality choice (1..3) that selects the platform's level now; none when the
+  /// level is none of the three.
+  void ShowQualityChoice();
 };
 
 }  // namespace game

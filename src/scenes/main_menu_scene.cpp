@@ -88,13 +88,19 @@ GameObject* SkyPanel(const std::string& name, GameObject* canvas, const Color& s
   ui::Panel("Backdrop", panel, sky)->GetComponent<platform::Image>()->raycastTarget = true;
   GameObject* clouds = ui::Element("Clouds", panel, {0, 0}, {0, 0});
   clouds->GetComponent<platform::RectTransform>()->Stretch();
-  // Two clouds of one width side by side, each wrapping round when it leaves on the left.
+  // Two strips of clouds of one width side by side, each wrapping round when it leaves on the
+  // left; each strip is a few soft puffs along the top of the sky.
   constexpr float kWidth = 1400.0f;
+  const Vec2 puffs[] = {{-520, 10}, {-180, -25}, {160, 20}, {470, -15}};
   for (int i = 0; i < 2; ++i) {
-    auto* cloud =
-        Picture("Cloud" + std::to_string(i + 1), clouds, {kWidth * static_cast<float>(i), 200},
-                {kWidth, 160}, Color{1.0f, 1.0f, 1.0f, 0.35f});
-    cloud->gameObject().AddComponent<SeamlessCloudUI>()->speed = 30.0f;
+    GameObject* strip = ui::Element("Cloud" + std::to_string(i + 1), clouds,
+                                    {kWidth * static_cast<float>(i), 245}, {kWidth, 120});
+    for (std::size_t k = 0; k < std::size(puffs); ++k) {
+      Picture("Puff" + std::to_string(k + 1), strip, puffs[k], {240, 70},
+              Color{1.0f, 1.0f, 1.0f, 0.5f})
+          ->sprite = "knob";
+    }
+    strip->AddComponent<SeamlessCloudUI>()->speed = 30.0f;
   }
   return panel;
 }
@@ -145,7 +151,7 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
 // ---- settings ----
 
 platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
-  GameObject* go = ui::Element(name, parent, at, {250, 30});
+  GameObject* go = ui::Element(name, parent, at, {220, 30});
   auto* track = go->AddComponent<platform::Image>();
   track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
   track->sprite = "hud_button";
@@ -168,29 +174,31 @@ platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2
   return slider;
 }
 
-/// One volume row: caption, minus, slider, plus. The slider applies and stores as it moves.
+/// One volume row in a column 520 wide centred at x: caption, minus, slider, plus. The slider
+/// applies and stores as it moves.
 platform::Slider* VolumeRow(GameObject* panel, mainMenuController& menu, const std::string& name,
-                            float y, int apply, int up, int down) {
-  auto* caption = ui::Label(name + "Label", panel, {-460, y}, {120, 40}, name, 24);
+                            Vec2 at, int apply, int up, int down) {
+  GameObject* row = ui::Element(name, panel, at, {520, 56});
+  auto* caption = ui::Label("Label", row, {-200, 0}, {110, 40}, name, 24);
   caption->alignment = platform::Text::Alignment::MiddleLeft;
-  Bind(Button(name + "Minus", panel, {-360, y}, {56, 48}, "-"), menu,
+  Bind(Button("Minus", row, {-110, 0}, {56, 48}, "-"), menu,
        [down](mainMenuController& m) { m.settingPanelFunction(down); });
-  auto* slider = VolumeSlider(name + "Slider", panel, {-190, y});
+  auto* slider = VolumeSlider("Slider", row, {45, 0});
   slider->onValueChanged.AddListener([ref = Ref<mainMenuController>(&menu), apply](float) {
     if (ref) ref->settingPanelFunction(apply);
   });
-  Bind(Button(name + "Plus", panel, {-20, y}, {56, 48}, "+"), menu,
+  Bind(Button("Plus", row, {220, 0}, {56, 48}, "+"), menu,
        [up](mainMenuController& m) { m.settingPanelFunction(up); });
   return slider;
 }
 
 /// A row of three choices with a caption above and a highlight under the chosen one.
 std::vector<Ref<GameObject>> ChoiceRow(GameObject* panel, mainMenuController& menu,
-                                       const std::string& name, const std::string& caption, float y,
+                                       const std::string& name, const std::string& caption, Vec2 at,
                                        const char* const (&choices)[3][2],
                                        void (mainMenuController::*op)(int)) {
-  GameObject* row = ui::Element(name, panel, {-270, y}, {520, 110});
-  auto* label = ui::Label("Caption", row, {0, 34}, {520, 36}, caption, 22);
+  GameObject* row = ui::Element(name, panel, at, {520, 110});
+  auto* label = ui::Label("Caption", row, {0, 34}, {500, 36}, caption, 22);
   label->alignment = platform::Text::Alignment::MiddleLeft;
   std::vector<Ref<GameObject>> highlights;
   for (int i = 0; i < 3; ++i) {
@@ -207,21 +215,22 @@ std::vector<Ref<GameObject>> ChoiceRow(GameObject* panel, mainMenuController& me
 
 GameObject* BuildSettings(GameObject* canvas, mainMenuController& menu, const Color& sky) {
   GameObject* panel = SkyPanel("SettingPanel", canvas, sky);
-  Title(panel, "Settings");
-  Picture("Card", panel, {-270, -10}, {560, 560}, kDark);
-  menu.musicSlider = VolumeRow(panel, menu, "Music", 220, 1, 5, 6);
-  menu.soundSlider = VolumeRow(panel, menu, "Sound", 150, 2, 3, 4);
+  ui::Label("Title", panel, {0, 310}, {600, 64}, "Settings", 44);
+  Picture("Card", panel, {-270, 0}, {560, 540}, kDark);
+  menu.musicSlider = VolumeRow(panel, menu, "Music", {-270, 210}, 1, 5, 6);
+  menu.soundSlider = VolumeRow(panel, menu, "Sound", {-270, 140}, 2, 3, 4);
   static const char* const kControls[3][2] = {
       {"SteeringWheel", "Wheel"}, {"TouchButtons", "Buttons"}, {"Tilt", "Tilt"}};
-  menu.controlSelectedImages = ChoiceRow(panel, menu, "Controls", "Steering", 40, kControls,
+  menu.controlSelectedImages = ChoiceRow(panel, menu, "Controls", "Steering", {-270, 30}, kControls,
                                          &mainMenuController::SetCarControls);
   static const char* const kQuality[3][2] = {
       {"Low", "Low"}, {"Medium", "Medium"}, {"High", "High"}};
-  ChoiceRow(panel, menu, "Graphics", "Graphics", -90, kQuality, &mainMenuController::SetQuality);
+  menu.qualitySelectedImages = ChoiceRow(panel, menu, "Graphics", "Graphics", {-270, -100},
+                                         kQuality, &mainMenuController::SetQuality);
   // The player's own settings (steering feel, on-screen controls, camera, frame rate) fill the
-  // right half of the panel: their builder takes this element.
-  GameObject* more = ui::Element("PlayerSettings", panel, {290, -10}, {500, 560});
-  Picture("Card", more, {0, 0}, {500, 560}, kDark);
+  // right half of the panel: their builder fills this element.
+  GameObject* more = ui::Element("PlayerSettings", panel, {290, 0}, {500, 540});
+  Picture("Card", more, {0, 0}, {500, 540}, kDark);
   AddPlayerSettings(*more);
   Bind(BackButton(panel), menu, [](mainMenuController& m) { m.settingPanelFunction(0); });
   menu.settingPanel = panel;
@@ -256,7 +265,7 @@ GameObject* BuildModeCard(GameObject* cards, mainMenuController& menu, const Mod
   // The card flies up from below, flips and shows its picture.
   GameObject* flyer = ui::Element("Card", panel, {0, 0}, {300, 250});
   flyer->transform().localPosition = Vec3{0.0f, -700.0f, 0.0f};
-  Picture("Back", flyer, {0, 0}, {300, 250}, Color{0.92f, 0.92f, 0.95f, 1});
+  Picture("Back", flyer, {0, 0}, {300, 250}, Color{0.3f, 0.36f, 0.48f, 1});
   auto* picture = Picture("Picture", flyer, {0, 0}, {300, 250}, card.colour);
   ui::Label("Name", &picture->gameObject(), {0, 0}, {290, 60}, card.title, 34);
   picture->SetEnabled(false);

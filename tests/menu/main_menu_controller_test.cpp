@@ -491,6 +491,11 @@ TEST_F(MainMenuControllerTest, VolumeStepsMoveTheSliderAndApplyingStoresIt) {
 
 TEST_F(MainMenuControllerTest, ControlsAndQualityTakeOnlyTheirChoices) {
   BuildReturning(0);
+  for (int k = 0; k < 3; ++k) {
+    GameObject* mark = Create("Quality" + std::to_string(k));
+    mark->SetActive(false);
+    menu->qualitySelectedImages.push_back(mark);
+  }
   menu->SetCarControls(3);
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kControls), 3);
   EXPECT_EQ(VehicleSettings::mobileController, VehicleSettings::MobileController::Tilt);
@@ -504,6 +509,11 @@ TEST_F(MainMenuControllerTest, ControlsAndQualityTakeOnlyTheirChoices) {
     EXPECT_EQ(names[static_cast<std::size_t>(level)],
               (std::vector<std::string>{"Low", "Medium", "High"}[choice - 1]));
     EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kGraphics), level);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(menu->qualitySelectedImages[static_cast<std::size_t>(k)]->activeSelf(),
+                k == choice - 1)
+          << "choice " << choice << ", highlight " << k + 1;
+    }
   }
   const int medium = PrefsStore::GetInt(prefs_keys::kGraphics);
   for (int wrong : {0, 4}) {
