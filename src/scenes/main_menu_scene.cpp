@@ -50,7 +50,7 @@ constexpr int kSchoolLevels = 20;
 
 constexpr Color kBlue{0.16f, 0.45f, 0.78f, 1.0f};
 constexpr Color kGreen{0.2f, 0.62f, 0.3f, 1.0f};
-constexpr Color kDark{0.08f, 0.1f, 0.15f, 0.9f};
+constexpr Color kDark{0.08f, 0.1f, 0.15f, 0.97f};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Color kLockShade{0.05f, 0.06f, 0.09f, 0.78f};
 
