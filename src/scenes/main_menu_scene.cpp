@@ -479,6 +479,13 @@ LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std
   bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->size = 1080.0f / width;
+  GameObject* handle = platform::CreateUiObject("Handle", &bar->transform());
+  auto* handleImage = handle->AddComponent<platform::Image>();
+  handleImage->color = kGold;
+  handleImage->sprite = "hud_button";
+  handleImage->raycastTarget = false;
+  scrollbar->handleRect = handle->GetComponent<platform::RectTransform>();
+  scrollbar->targetGraphic = handleImage;
   scroll->horizontalScrollbar = scrollbar;
   Bind(BackButton(panel), menu, [](mainMenuController& m) { m.backFromLevelSelection(); });
   panel->SetActive(false);
