@@ -84,41 +84,41 @@ platform::ParticleSystem* Effect(const std::string& name, Transform* parent,
 }
 
 /// The mission's stops, bus start and cast under "Missions/Level{n}" and "Passengers/Level{n}".
-PassengerLevelData BuildMission(const MissionSpec& spec, const CityLayout& city,
+PassengerLevelData BuildMission(const MissionRecord& record, const CityLayout& city,
                                 Transform* missions, Transform* casts) {
-  const std::string level = "Level" + std::to_string(spec.levelNo + 1);
+  const std::string level = "Level" + std::to_string(record.levelNo + 1);
   Transform* root = &platform::CreateGameObject(level, missions)->transform();
   PassengerLevelData data;
-  data.levelNo = spec.levelNo;
-  data.instruction = spec.instruction;
-  data.dropAtMultipleStops = spec.dropAtMultipleStops;
-  data.busPosition = PoseObject("BusPosition", root, spec.busPose);
-  data.numOfPicks = static_cast<int>(spec.picks.size());
-  data.numOfDrops = static_cast<int>(spec.drops.size());
-  for (std::size_t i = 0; i < spec.picks.size(); ++i) {
-    const CityLayout::Stop& stop = *city.FindStop(spec.picks[i]);
+  data.levelNo = record.levelNo;
+  data.instruction = record.instruction;
+  data.dropAtMultipleStops = record.dropAtMultipleStops;
+  data.busPosition = PoseObject("BusPosition", root, record.busPose);
+  data.numOfPicks = static_cast<int>(record.picks.size());
+  data.numOfDrops = static_cast<int>(record.drops.size());
+  for (std::size_t i = 0; i < record.picks.size(); ++i) {
+    const CityLayout::Stop& stop = *city.FindStop(record.picks[i]);
     Transform* pick = PoseObject("Pick" + std::to_string(i), root, stop.pose);
     data.pickTriggerPosition.push_back(pick);
     data.pickStopNames.push_back(stop.name);
     PickupPositionsData points;
-    for (int j = 0; j < spec.castSize; ++j) {
+    for (int j = 0; j < record.castSize; ++j) {
       points.pickUpPoints.push_back(PoseObject("P" + std::to_string(j), pick,
                                                stop.standingPoints[static_cast<std::size_t>(j)]));
     }
     data.pickUpPositions.push_back(std::move(points));
   }
-  for (std::size_t i = 0; i < spec.drops.size(); ++i) {
-    const CityLayout::Stop& stop = *city.FindStop(spec.drops[i]);
+  for (std::size_t i = 0; i < record.drops.size(); ++i) {
+    const CityLayout::Stop& stop = *city.FindStop(record.drops[i]);
     data.dropTriggerPosition.push_back(PoseObject("Drop" + std::to_string(i), root, stop.pose));
     data.dropStopNames.push_back(stop.name);
   }
   Transform* cast = &platform::CreateGameObject(level, casts)->transform();
-  for (int i = 0; i < spec.castSize; ++i) {
+  for (int i = 0; i < record.castSize; ++i) {
     FigureOptions limbs;
     limbs.ragdoll = true;
     limbs.root = FigureOptions::Root::None;
     GameObject* figure = BuildFigure("Passenger" + std::to_string(i + 1), cast,
-                                     FigureLookFor(spec.levelNo * 7 + i), limbs);
+                                     FigureLookFor(record.levelNo * 7 + i), limbs);
     auto* passenger = figure->AddComponent<Passenger>();
     data.MissionPassengers.push_back(passenger);
     MakeRagdollPassenger(*figure, *passenger);
@@ -242,7 +242,7 @@ void BuildCareerScene(platform::Scene&) {
   const CareerData& career = CareerData::Default();
   const CityLayout& city = CityLayout::Default();
   const CareerSceneSetup& setup = CareerSceneSetup::Default();
-  const MissionSpec* current = career.Find(saved_numbers::CareerLevelIndex());
+  const MissionRecord* current = career.Find(saved_numbers::CareerLevelIndex());
 
   AddAnalytics();
   GameObject* cameraObject = platform::CreateGameObject("Main Camera");
@@ -292,8 +292,8 @@ void BuildCareerScene(platform::Scene&) {
 
   Transform* missions = &platform::CreateGameObject("Missions")->transform();
   Transform* casts = &platform::CreateGameObject("Passengers")->transform();
-  for (const MissionSpec& spec : career.missions) {
-    director->missions.push_back(BuildMission(spec, city, missions, casts));
+  for (const MissionRecord& record : career.missions) {
+    director->missions.push_back(BuildMission(record, city, missions, casts));
   }
 
   Transform* effects = &platform::CreateGameObject("Effects")->transform();

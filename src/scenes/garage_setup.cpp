@@ -285,7 +285,8 @@ void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
   view->AddComponent<platform::RectMask2D>();
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->vertical = false;
-  constexpr float kTab = 170.0f;
+  // All seven tabs fit the row, so none hides off its right edge on any screen.
+  const float kTab = kListWidth / static_cast<float>(CustomizationsManager::kCategories);
   GameObject* content = ui::Element("Content", view, {0.0f, 0.0f},
                                     {kTab * CustomizationsManager::kCategories, 46.0f});
   platform::RectTransform& c = Rect(content);
@@ -306,7 +307,7 @@ void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
                                {kTab * (static_cast<float>(t) + 0.5f), 0.0f}, {kTab - 10.0f, 42.0f},
                                kCategoryLooks[static_cast<std::size_t>(t)].name);
     Rect(&tab->gameObject()).anchorMin = Rect(&tab->gameObject()).anchorMax = Vec2{0.0f, 0.5f};
-    if (auto* text = tab->GetComponentInChildren<platform::Text>()) text->fontSize = 16;
+    if (auto* text = tab->GetComponentInChildren<platform::Text>()) text->fontSize = 14;
     tab->onClick.AddListener([g, t] {
       if (!g) return;
       g->OpenPortion(t);

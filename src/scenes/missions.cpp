@@ -85,11 +85,11 @@ Pose BusStart(const json& entry, const std::string& file, const std::string& lab
   return {p, platform::Euler(0.0f, heading, 0.0f)};
 }
 
-MissionSpec ReadMission(const json& entry, std::size_t index, const std::string& file,
-                        const CityLayout& city) {
+MissionRecord ReadMission(const json& entry, std::size_t index, const std::string& file,
+                          const CityLayout& city) {
   std::string label = "missions[" + std::to_string(index) + "]";
   if (!entry.is_object()) BrokenData(file, label, "must be an object");
-  MissionSpec mission;
+  MissionRecord mission;
   if (!entry.contains("levelNo") || !entry["levelNo"].is_number()) {
     BrokenData(file, label, "levelNo is required (a whole number)");
   }
@@ -142,7 +142,7 @@ MissionSpec ReadMission(const json& entry, std::size_t index, const std::string&
 
 }  // namespace
 
-std::vector<std::string> MissionSpec::StopsInOrder() const {
+std::vector<std::string> MissionRecord::StopsInOrder() const {
   const bool pickFirst = LevelController::IsPickFirst(levelNo);
   std::vector<std::string> order = pickFirst ? picks : drops;
   const auto& rest = pickFirst ? drops : picks;
@@ -176,7 +176,7 @@ float CareerData::LevelTimeFor(float routeLength, int stops) {
   return std::ceil(seconds / 5.0f) * 5.0f;
 }
 
-const MissionSpec* CareerData::Find(int levelNo) const {
+const MissionRecord* CareerData::Find(int levelNo) const {
   for (const auto& m : missions) {
     if (m.levelNo == levelNo) return &m;
   }
@@ -191,7 +191,7 @@ CareerData CareerData::FromJson(const json& data, const std::string& fileName,
   }
   std::set<int> seen;
   for (std::size_t i = 0; i < data["missions"].size(); ++i) {
-    MissionSpec mission = ReadMission(data["missions"][i], i, fileName, city);
+    MissionRecord mission = ReadMission(data["missions"][i], i, fileName, city);
     if (!seen.insert(mission.levelNo).second) {
       BrokenData(
           fileName,

@@ -13,7 +13,7 @@
 namespace game::scenes {
 
 /// One career mission, with its stops resolved against the city.
-struct MissionSpec {
+struct MissionRecord {
   int levelNo = 0;
   std::string instruction;
   bool dropAtMultipleStops = false;
@@ -45,12 +45,12 @@ struct CareerData {
   static constexpr float kOpeningSeconds = 20.0f;
   static constexpr float kMargin = 1.4f;
 
-  std::vector<MissionSpec> missions;
+  std::vector<MissionRecord> missions;
   /// The lines of the career scene's static loading panel, 0.5 s each.
   std::vector<std::string> loadingMessages;
 
   /// The mission of `levelNo`, or null.
-  const MissionSpec* Find(int levelNo) const;
+  const MissionRecord* Find(int levelNo) const;
 
   /// Throws DataError naming `fileName`, the entry and the broken rule.
   static CareerData FromJson(const nlohmann::json& data, const std::string& fileName,

@@ -64,10 +64,10 @@ struct Reader {
     BrokenData(file, label, "weather must be \"unchanged\", \"night\", \"rain\" or \"nightRain\"");
   }
 
-  OpenWorldMissionSpec Mission(const json& entry, std::size_t index) const {
+  OpenWorldMissionRecord Mission(const json& entry, std::size_t index) const {
     std::string label = "missions[" + std::to_string(index) + "]";
     if (!entry.is_object()) BrokenData(file, label, "must be an object");
-    OpenWorldMissionSpec mission;
+    OpenWorldMissionRecord mission;
     if (!entry.contains("id")) BrokenData(file, label, "needs an id");
     mission.id = static_cast<int>(CheckedWhole(entry["id"], "id", 1, 99, {file, label}));
     label += " (id " + std::to_string(mission.id) + ")";

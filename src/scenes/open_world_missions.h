@@ -15,7 +15,7 @@
 namespace game::scenes {
 
 /// One mission of data/openworld.json, its places resolved to poses.
-struct OpenWorldMissionSpec {
+struct OpenWorldMissionRecord {
   int id = 0;
   std::string title;
   /// The text offered on the mission panel: where to drive, as a player reads it.
@@ -37,7 +37,7 @@ struct OpenWorldData {
   /// Metres along its road the finish (or bay) stands at least, past the junction.
   static constexpr double kMinEndAt = 30.0;
 
-  std::vector<OpenWorldMissionSpec> missions;
+  std::vector<OpenWorldMissionRecord> missions;
   /// Where the player's vehicle may start.
   std::vector<Pose> spawns;
   std::vector<std::string> loadingMessages;

@@ -102,29 +102,29 @@ struct MissionObjects {
 
 /// One mission under "Missions/Mission{id}": its offer point, its bus place and its
 /// guide (hidden until the mission is accepted).
-MissionObjects BuildMission(const OpenWorldMissionSpec& spec, Transform* parent,
+MissionObjects BuildMission(const OpenWorldMissionRecord& record, Transform* parent,
                             platform::MinimapRoute* route) {
   MissionObjects objects;
-  const std::string number = std::to_string(spec.id);
+  const std::string number = std::to_string(record.id);
   Transform* root = &platform::CreateGameObject("Mission" + number, parent)->transform();
 
-  GameObject* offer = PoseObject("Offer", root, spec.offer);
+  GameObject* offer = PoseObject("Offer", root, record.offer);
   Trigger(*offer, kOfferVolume);
   Marker(*offer, kOfferVolume, Color{0.15f, 0.6f, 1.0f, 0.5f}, "JOB " + number);
   auto* point = offer->AddComponent<GamePlayMission>();
-  point->Instruction = spec.title + ": " + spec.description;
-  point->MissionId = spec.id;
+  point->Instruction = record.title + ": " + record.description;
+  point->MissionId = record.id;
   objects.offer = offer;
 
-  objects.data.level = spec.id;
-  objects.data.missionBus = spec.missionBus;
-  objects.data.startWeather = spec.weather;
-  if (spec.busSpawn) {
-    objects.data.busSpawnPosition = &PoseObject("BusSpawn", root, *spec.busSpawn)->transform();
+  objects.data.level = record.id;
+  objects.data.missionBus = record.missionBus;
+  objects.data.startWeather = record.weather;
+  if (record.busSpawn) {
+    objects.data.busSpawnPosition = &PoseObject("BusSpawn", root, *record.busSpawn)->transform();
   }
 
   // Where the last stretch to the finish begins, on the same lane.
-  const Pose& end = spec.parking ? *spec.parking : spec.finish;
+  const Pose& end = record.parking ? *record.parking : record.finish;
   PoseObject("Approach", root,
              {end.position - end.rotation * platform::kForward * kApproachMetres, end.rotation});
 
@@ -136,11 +136,11 @@ MissionObjects BuildMission(const OpenWorldMissionSpec& spec, Transform* parent,
   pointer->route = route;
 
   GameObject* finish =
-      PoseObject("Finish", &guide->transform(), spec.parking ? *spec.parking : spec.finish);
+      PoseObject("Finish", &guide->transform(), record.parking ? *record.parking : record.finish);
   auto* complete = finish->AddComponent<CompleteMission>();
-  if (spec.parking) {
+  if (record.parking) {
     // The bay is the finish: reaching it completes the mission there.
-    GameObject* bay = PoseObject("Parking", &guide->transform(), *spec.parking);
+    GameObject* bay = PoseObject("Parking", &guide->transform(), *record.parking);
     Trigger(*bay, kBayVolume);
     Marker(*bay, kBayVolume, Color{1.0f, 0.8f, 0.1f, 0.5f}, "PARK");
     auto* parking = bay->AddComponent<ParkingClear>();
@@ -152,12 +152,12 @@ MissionObjects BuildMission(const OpenWorldMissionSpec& spec, Transform* parent,
     Marker(*finish, kFinishVolume, Color{0.2f, 1.0f, 0.3f, 0.5f}, "FINISH");
   }
 
-  if (!spec.checkpoints.empty()) {
+  if (!record.checkpoints.empty()) {
     GameObject* chain = platform::CreateGameObject("Checkpoints", &guide->transform());
     chain->AddComponent<CheckpointsLoader>();
-    for (std::size_t i = 0; i < spec.checkpoints.size(); ++i) {
+    for (std::size_t i = 0; i < record.checkpoints.size(); ++i) {
       GameObject* gate = PoseObject("Checkpoint" + std::to_string(i + 1), &chain->transform(),
-                                    spec.checkpoints[i]);
+                                    record.checkpoints[i]);
       Trigger(*gate, kCheckpointVolume);
       Gate(*gate, Color{1.0f, 0.45f, 0.1f, 0.8f});
       gate->AddComponent<enterCheckpoint>();
@@ -214,7 +214,7 @@ void BuildMissionPanel(GameObject* canvas, OpenWorldController& controller) {
 void BuildCareerMarkers() {
   GameObject* root = platform::CreateGameObject("CareerMarkers");
   auto* loader = root->AddComponent<CheckPointLoader>();
-  for (const MissionSpec& mission : CareerData::Default().missions) {
+  for (const MissionRecord& mission : CareerData::Default().missions) {
     const std::string level = std::to_string(mission.levelNo + 1);
     GameObject* marker = PoseObject("Level" + level, &root->transform(), mission.busPose);
     Marker(*marker, Vec3{3.0f, 0.0f, 3.0f}, Color{0.9f, 0.3f, 0.9f, 0.5f}, "CAREER LEVEL " + level);
@@ -244,8 +244,8 @@ void BuildOpenWorldScene(platform::Scene&) {
   }
   auto* route = scene.hud.route->GetComponent<platform::MinimapRoute>();
   Transform* missions = &platform::CreateGameObject("Missions")->transform();
-  for (const OpenWorldMissionSpec& spec : data.missions) {
-    MissionObjects objects = BuildMission(spec, missions, route);
+  for (const OpenWorldMissionRecord& record : data.missions) {
+    MissionObjects objects = BuildMission(record, missions, route);
     controller->missions.push_back(objects.data);
     controller->MissionTriggers.emplace_back(objects.offer);
     controller->Arrows.emplace_back(objects.guide);

@@ -135,21 +135,21 @@ TEST_F(CareerSceneTest, TheStoredLevelChoosesTheClockAndEveryMissionIsWired) {
   ASSERT_EQ(lc->missions.size(), 10u);
   const auto& city = game::scenes::CityLayout::Default();
   for (const auto& mission : lc->missions) {
-    const auto* spec = career.Find(mission.levelNo);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(mission.numOfPicks, static_cast<int>(spec->picks.size()));
-    EXPECT_EQ(mission.numOfDrops, static_cast<int>(spec->drops.size()));
-    EXPECT_EQ(mission.MissionPassengers.size(), static_cast<std::size_t>(spec->castSize));
-    ASSERT_EQ(mission.pickUpPositions.size(), spec->picks.size());
-    for (std::size_t i = 0; i < spec->picks.size(); ++i) {
-      const auto* stop = city.FindStop(spec->picks[i]);
+    const auto* record = career.Find(mission.levelNo);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(mission.numOfPicks, static_cast<int>(record->picks.size()));
+    EXPECT_EQ(mission.numOfDrops, static_cast<int>(record->drops.size()));
+    EXPECT_EQ(mission.MissionPassengers.size(), static_cast<std::size_t>(record->castSize));
+    ASSERT_EQ(mission.pickUpPositions.size(), record->picks.size());
+    for (std::size_t i = 0; i < record->picks.size(); ++i) {
+      const auto* stop = city.FindStop(record->picks[i]);
       EXPECT_LT(glm::length(mission.pickTriggerPosition[i]->position() - stop->pose.position),
                 0.01f);
       EXPECT_EQ(mission.pickUpPositions[i].pickUpPoints.size(),
-                static_cast<std::size_t>(spec->castSize));
+                static_cast<std::size_t>(record->castSize));
     }
     ASSERT_TRUE(mission.busPosition);
-    EXPECT_LT(glm::length(mission.busPosition->position() - spec->busPose.position), 0.01f);
+    EXPECT_LT(glm::length(mission.busPosition->position() - record->busPose.position), 0.01f);
   }
 }
 

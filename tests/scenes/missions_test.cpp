@@ -68,7 +68,7 @@ TEST(Missions, ABusStartOnTheRoadIsTaken) {
 }
 
 TEST(Missions, PickFirstAndDropFirstServeTheirStopsInOrder) {
-  game::scenes::MissionSpec m;
+  game::scenes::MissionRecord m;
   m.picks = {"A", "B"};
   m.drops = {"C"};
   m.levelNo = 3;

@@ -24,10 +24,6 @@ int ReadMachineMemoryMB() {
   return 4096;  // a mid-range phone, when the machine won't say
 }
 
-int& QualityLevel() {
-  static int level = 2;
-  return level;
-}
 }  // namespace
 
 int Device::SystemMemoryMB() {
@@ -37,18 +33,5 @@ int Device::SystemMemoryMB() {
 }
 
 void Device::OverrideMemoryMB(std::optional<int> megabytes) { MemoryOverride() = megabytes; }
-
-const std::vector<std::string>& QualitySettings::names() {
-  static const std::vector<std::string> kNames = {"Low", "Medium", "High", "Ultra"};
-  return kNames;
-}
-
-int QualitySettings::GetQualityLevel() { return QualityLevel(); }
-
-void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) {
-  QualityLevel() = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
-}
-
-void QualitySettings::Reset() { QualityLevel() = 2; }
 
 }  // namespace platform

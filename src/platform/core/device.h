@@ -19,13 +19,4 @@ class Device {
   static inline int sleepTimeout = SystemSetting;
 };
 
-class QualitySettings {
- public:
-  static const std::vector<std::string>& names();
-  static int GetQualityLevel();
-  /// Out-of-range levels are clamped to the nearest one.
-  static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
-  static void Reset();
-};
-
 }  // namespace platform
