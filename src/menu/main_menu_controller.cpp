@@ -497,6 +497,9 @@ void mainMenuController::SelectBus() {
   // Only a bus the player owns can be driven.
   if (!Owned(bus)) return;
   PrefsStore::SetInt(prefs_keys::kSelectedBus, bus);
+  // The open world spawns the bus saved under "SelectedTruck": the bus chosen here
+  // is the one driven there too, as in every other mode.
+  PrefsStore::SetInt(prefs_keys::kSelectedTruck, bus);
   Show(BusSelectionPanel, false);
   if (garageFromMenu) {
     Show(ModeSelectionPanel, true);

@@ -290,14 +290,18 @@ TEST_F(MainMenuControllerTest, OnlyAnOwnedBusIsSelectedToDriveOrToRestyle) {
   menu->SelectBus();
   menu->SelectBusForCustomisation();
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kSelectedBus), 0) << "bus 1 isn't owned";
+  EXPECT_FALSE(PrefsStore::HasKey(prefs_keys::kSelectedTruck)) << "bus 1 isn't owned";
   EXPECT_EQ(garageOpened, 0);
   PrefsStore::SetInt(prefs_keys::Bus(1), 1);
   menu->SelectBusForCustomisation();
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kSelectedBus), 1);
   EXPECT_EQ(garageOpened, 1);
+  menu->SelectBus();
+  EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kSelectedTruck), 1) << "the open world drives it too";
   mainMenuController::VehicleIndex = 5;  // outside the list
   menu->SelectBus();
   EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kSelectedBus), 1);
+  EXPECT_EQ(PrefsStore::GetInt(prefs_keys::kSelectedTruck), 1);
 }
 
 struct Route {

@@ -49,8 +49,9 @@ class Component : public Object {
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
-  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(memory, size, align);
+  static void operator delete(void* memory, std::size_t /*size*/, std::align_val_t align) noexcept {
+    // The unsized form: clang declares the sized global one only with -fsized-deallocation.
+    ::operator delete(memory, align);
   }
 
   GameObject& gameObject() const { return *owner_; }
