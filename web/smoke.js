@@ -67,16 +67,36 @@
   async function career() {
     await until((st) => st.scene === 'MainMenu' && st.frames >= 10, 600, 'the menu');
     // Play, the career's card once the carousel has shown it, the bus on show, level 1.
-    for (const path of ['Canvas/LandingPanel/Play', 'Canvas/ModeSelectionPanel/Cards/Career/Play',
-      'Canvas/BusSelectionPanel/Select', 'Canvas/CareerLevels/List/Content/Level1']) {
+    const steps = ['Canvas/LandingPanel/Play', 'Canvas/ModeSelectionPanel/Cards/Career/Play',
+      'Canvas/BusSelectionPanel/Select', 'Canvas/CareerLevels/List/Content/Level1'];
+    const trail = [];
+    for (let i = 0; i < steps.length; ++i) {
+      const path = steps[i];
+      const next = steps[i + 1];
       // The level list jumps along and slides back to level 1 over about 1.3 s.
       if (path.endsWith('Level1')) await frames(120);
-      const button = (await until((st) => st.object, 600, path, path)).object;
-      const [bx, by] = centre(button);
-      touch('touchstart', 1, bx, by);
-      await frames(3);
-      touch('touchend', 1, bx, by);
-      await frames(3);
+      // The carousel's cards move through their opening show: a tap that lands before
+      // they rest is tried again, as a player would.
+      for (let attempt = 1; ; ++attempt) {
+        const button = (await until((st) => st.object, 600, path + ' after ' + trail.join(' '), path)).object;
+        const [bx, by] = centre(button);
+        touch('touchstart', 1, bx, by);
+        await frames(3);
+        touch('touchend', 1, bx, by);
+        await frames(3);
+        {
+          const seen = ['Canvas/ModeSelectionPanel', 'Canvas/BusSelectionPanel', 'Canvas/CareerLevels',
+            'Canvas/LandingPanel', 'Canvas/Garage'].filter((p) => status(p).object);
+          // What each tap showed, for the message when a later step waits in vain.
+          const last = (p) => p.split('/').pop();
+          trail.push(last(path) + '@' + centre(button).map(Math.round).join(',') + '->' +
+            seen.map(last).join('+'));
+        }
+        if (!next) break;
+        const shown = await until((st) => st.object, 240, next, next).then(() => true, () => false);
+        if (shown) break;
+        if (attempt === 4) throw new Error('four taps on ' + path + ' showed no ' + next);
+      }
     }
     await until((st) => st.scene === 'CareerMode' && st.bus, 1200, 'the career scene');
     // The mission's card comes first; its button hands the bus to the player.

@@ -378,7 +378,7 @@ std::uint64_t Checksum(const std::vector<float>& samples) {
   return h;
 }
 
-std::filesystem::path CacheFile(const std::string& name) {
+std::filesystem::path CacheFile([[maybe_unused]] const std::string& name) {
 #ifdef __EMSCRIPTEN__
   // In the browser the saves folder is copied to the page's storage after
   // every save: megabytes of samples have no place there.
