@@ -150,30 +150,6 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
 
 // ---- settings ----
 
-platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
-  GameObject* go = ui::Element(name, parent, at, {220, 30});
-  auto* track = go->AddComponent<platform::Image>();
-  track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
-  track->sprite = "hud_button";
-  auto* slider = go->AddComponent<platform::Slider>();
-  GameObject* fill = platform::CreateUiObject("Fill", &go->transform());
-  auto* fillRect = fill->GetComponent<platform::RectTransform>();
-  fillRect->Stretch();
-  auto* fillImage = fill->AddComponent<platform::Image>();
-  fillImage->color = kBlue;
-  fillImage->sprite = "hud_button";
-  fillImage->raycastTarget = false;
-  GameObject* handle = ui::Element("Handle", go, {0, 0}, {34, 34});
-  auto* knob = handle->AddComponent<platform::Image>();
-  knob->sprite = "knob";
-  knob->raycastTarget = false;
-  slider->fillRect = fillRect;
-  slider->handleRect = handle->GetComponent<platform::RectTransform>();
-  slider->targetGraphic = knob;
-  slider->SetValueWithoutNotify(1.0f);
-  return slider;
-}
-
 /// One volume row in a column 520 wide centred at x: caption, minus, slider, plus. The slider
 /// applies and stores as it moves.
 platform::Slider* VolumeRow(GameObject* panel, mainMenuController& menu, const std::string& name,
@@ -183,7 +159,7 @@ platform::Slider* VolumeRow(GameObject* panel, mainMenuController& menu, const s
   caption->alignment = platform::Text::Alignment::MiddleLeft;
   Bind(Button("Minus", row, {-110, 0}, {56, 48}, "-"), menu,
        [down](mainMenuController& m) { m.settingPanelFunction(down); });
-  auto* slider = VolumeSlider("Slider", row, {45, 0});
+  auto* slider = ui::VolumeSlider("Slider", row, {45, 0}, 220.0f, kBlue);
   slider->onValueChanged.AddListener([ref = Ref<mainMenuController>(&menu), apply](float) {
     if (ref) ref->settingPanelFunction(apply);
   });

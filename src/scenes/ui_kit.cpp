@@ -96,8 +96,9 @@ void SwapButtons(platform::Button* on, platform::Button* off, std::function<void
   off->onClick.AddListener([hand] { hand(false); });
 }
 
-platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at) {
-  GameObject* go = Element(name, parent, at, {360, 30});
+platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2 at, float width,
+                               Color fillColour) {
+  GameObject* go = Element(name, parent, at, {width, 30});
   auto* track = go->AddComponent<platform::Image>();
   track->color = Color{0.3f, 0.3f, 0.35f, 1.0f};
   track->sprite = "hud_button";
@@ -106,7 +107,7 @@ platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2
   auto* fillRect = fill->GetComponent<platform::RectTransform>();
   fillRect->Stretch();
   auto* fillImage = fill->AddComponent<platform::Image>();
-  fillImage->color = kHudBlue;
+  fillImage->color = fillColour;
   fillImage->sprite = "hud_button";
   fillImage->raycastTarget = false;
   GameObject* handle = Element("Handle", go, {0, 0}, {34, 34});

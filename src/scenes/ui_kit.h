@@ -45,7 +45,8 @@ void SwapButtons(platform::Button* on, platform::Button* off, std::function<void
 /// A volume slider a player can read: a dark track, a blue fill up to the value and a
 /// round handle at it; starts full.
 platform::Slider* VolumeSlider(const std::string& name, platform::GameObject* parent,
-                               platform::Vec2 at);
+                               platform::Vec2 at, float width = 360.0f,
+                               platform::Color fillColour = kHudBlue);
 /// The animated loading panel: a SceneTransition and an animator whose "Loading"
 /// state plays once in `loadingSeconds`. Created hidden.
 platform::GameObject* AnimatedLoadingPanel(platform::GameObject* canvas, float loadingSeconds);
