@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -183,13 +184,26 @@ void BM_HeadlessPeakMemory_MiB(benchmark::State& state) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / "kerbside-table-memory";
   std::filesystem::create_directories(dir);
+  // Level 1 chosen as the menu would; the scene alone, with no level saved,
+  // would measure a city without its bus and passengers.
+  const std::filesystem::path script = dir / "level1.scn";
+  std::FILE* file = std::fopen(script.c_str(), "w");
+  if (file == nullptr) {
+    state.SkipWithError("the scenario could not be written");
+    return;
+  }
+  std::fputs(
+      "prefs clear\nprefs set int CurrentLevel 1\nload CareerMode\n"
+      "wait-until log \"Mission passengers loaded successfully\" timeout 30\nwait 20\nquit\n",
+      file);
+  std::fclose(file);
   double peak = 0.0;
   for (auto _ : state) {
     pid_t child = fork();
     if (child == 0) {
       std::string data = dir.string();
-      execl(KERBSIDE_PROGRAM, KERBSIDE_PROGRAM, "--headless", "--scene", "CareerMode", "--frames",
-            "1200", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+      execl(KERBSIDE_PROGRAM, KERBSIDE_PROGRAM, "--headless", "--script", script.c_str(),
+            "--data-dir", data.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
