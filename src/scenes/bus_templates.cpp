@@ -899,6 +899,18 @@ std::vector<platform::Template> CareerBusTemplates() {
   return templates;
 }
 
+std::vector<platform::Template> FreeDrivingBusTemplates() {
+  std::vector<platform::Template> templates;
+  for (const BusModel& model : DefaultBusModels()) {
+    templates.push_back(BusTemplate(model, [](GameObject& root) {
+      // Without passengers a bump has no one to complain: the career's counter would only
+      // report the missing dialogue.
+      if (auto* c = root.GetComponent<BusCollisionHandler>()) platform::DestroyImmediate(c);
+    }));
+  }
+  return templates;
+}
+
 platform::Template ShowroomBusTemplate(const BusModel& model) {
   return {model.name, [model](GameObject& root) { BuildShowroomBus(model, root); }};
 }

@@ -131,6 +131,9 @@ platform::Template BusTemplate(const BusModel& model,
                                std::function<void(platform::GameObject& root)> dress);
 /// Every bus of data/buses.json, in menu order: index N is "SelectedBus" N.
 std::vector<platform::Template> CareerBusTemplates();
+/// The same buses for driving without passengers (free driving, the open world): those scenes
+/// have no passenger dialogue, so their buses carry no counter of the passengers' complaints.
+std::vector<platform::Template> FreeDrivingBusTemplates();
 /// A bus to look at (the menu's showroom and garage): the body, wheels, plates, spoilers and
 /// CustomizationsGetter of the driving bus, without its physics, passengers, lights or sounds.
 platform::Template ShowroomBusTemplate(const BusModel& model);

@@ -44,7 +44,7 @@ void BuildFreeModeScene(platform::Scene&) {
       });
   auto* mode = scene.root->AddComponent<FreeMode>();
   *freeMode = mode;
-  mode->Buses = CareerBusTemplates();
+  mode->Buses = FreeDrivingBusTemplates();
   mode->instruction = kFreeModeInstruction;
   platform::Transform* spawns = &platform::CreateGameObject("SpawnPoints")->transform();
   int index = 0;

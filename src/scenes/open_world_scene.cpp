@@ -235,7 +235,7 @@ void BuildOpenWorldScene(platform::Scene&) {
       BuildFreeRoamingScene(kOpenWorldEnvironment, data.loadingMessages, [] {});
   scene.controller->playerCamera = scene.camera;
   auto* controller = scene.root->AddComponent<OpenWorldController>();
-  controller->busTemplates = CareerBusTemplates();
+  controller->busTemplates = FreeDrivingBusTemplates();
 
   Transform* spawns = &platform::CreateGameObject("SpawnPoints")->transform();
   for (std::size_t i = 0; i < data.spawns.size(); ++i) {
