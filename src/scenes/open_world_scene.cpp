@@ -65,10 +65,11 @@ void Trigger(GameObject& go, const Vec3& size) {
 void Marker(GameObject& go, const Vec3& size, const Color& colour, const std::string& label) {
   platform::MaterialPtr glow = GlowMaterial(go.name + "Glow", colour, 1.3f);
   MakeBox("Pad", &go.transform(), Vec3{0.0f, 0.03f, 0.0f}, Vec3{size.x, 0.04f, size.z}, glow);
-  MakeCylinder("Beacon", &go.transform(), Vec3{0.0f, 5.0f, 0.0f}, 0.3f, 6.0f, glow);
+  MakeCylinder("Beacon", &go.transform(), Vec3{0.0f, 4.5f, 0.0f}, 0.3f, 5.0f, glow);
   if (!label.empty()) {
-    // Read by the driver coming up the lane (looking along +Z).
-    MakeLabel("Label", &go.transform(), Vec3{0.0f, 8.6f, 0.0f}, label, Color{1, 1, 1, 1}, 0.35f);
+    // Read by the driver coming up the lane (looking along +Z), and still whole at the top of
+    // the picture once the bus stands on the point with the chase camera behind it.
+    MakeLabel("Label", &go.transform(), Vec3{0.0f, 7.6f, 0.0f}, label, Color{1, 1, 1, 1}, 0.35f);
   }
 }
 
@@ -184,7 +185,7 @@ MissionObjects BuildMission(const OpenWorldMissionRecord& record, Transform* par
 
 /// The offer of a mission: its description and the two answers.
 void BuildMissionPanel(GameObject* canvas, OpenWorldController& controller) {
-  GameObject* panel = ui::Element("MissionPanel", canvas, {0, 150}, {820, 300});
+  GameObject* panel = ui::Element("MissionPanel", canvas, {0, 100}, {820, 300});
   auto* card = panel->AddComponent<platform::Image>();
   card->color = Color{0.04f, 0.06f, 0.1f, 0.88f};
   card->sprite = "hud_card";
