@@ -456,6 +456,9 @@ LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->size = 1080.0f / width;
   GameObject* handle = platform::CreateUiObject("Handle", &bar->transform());
+  // The scroll bar moves the handle's anchors along the bar; across it the
+  // handle fills the bar, with no size of its own beyond the anchors.
+  handle->GetComponent<platform::RectTransform>()->Stretch();
   auto* handleImage = handle->AddComponent<platform::Image>();
   handleImage->color = kGold;
   handleImage->sprite = "hud_button";

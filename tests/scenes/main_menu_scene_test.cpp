@@ -7,6 +7,7 @@
 #include "menu/main_menu_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/services/share.h"
@@ -161,3 +162,22 @@ TEST_F(MainMenuSceneTest, TheCarouselShowsItsCardsAfterTheOpeningShow) {
 }
 
 }  // namespace
+
+TEST_F(MainMenuSceneTest, EachLevelListsScrollHandleLiesWithinItsBar) {
+  Load();
+  ChooseModeAndBus("Career");
+  const platform::Vec2 screen{1280.0f, 720.0f};
+  for (const char* list : {"Canvas/CareerLevels", "Canvas/SchoolLevels"}) {
+    SCOPED_TRACE(list);
+    GameObject* bar = Find(std::string(list) + "/Scrollbar");
+    GameObject* handle = Find(std::string(list) + "/Scrollbar/Handle");
+    ASSERT_TRUE(bar && handle);
+    const platform::Rect outer = platform::WorldRectOf(*bar, screen);
+    const platform::Rect inner = platform::WorldRectOf(*handle, screen);
+    EXPECT_GE(inner.x, outer.x - 0.5f);
+    EXPECT_LE(inner.max().x, outer.max().x + 0.5f);
+    EXPECT_GE(inner.y, outer.y - 0.5f);
+    EXPECT_LE(inner.max().y, outer.max().y + 0.5f);
+    EXPECT_GT(inner.width, 1.0f);
+  }
+}
