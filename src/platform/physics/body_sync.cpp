@@ -147,6 +147,8 @@ void PhysicsWorld::Impl::ApplyProps(BodySlot& b) {
     body.clearForces();
     PlaceBody(b, false);
     if (was) AddBody(b);
+    // Its triggers' pairs were judged for the old kind of body: they join again.
+    for (ColliderSlot* s : b.triggers) s->dirty = true;
   } else if (massChanged) {
     b.mass = mass;
     UpdateMass(b);

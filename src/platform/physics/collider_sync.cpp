@@ -128,11 +128,14 @@ void PhysicsWorld::Impl::Refilter() {
 void PhysicsWorld::Impl::Sync(bool poses) {
   // Before any collider is placed, so a new limb never pairs with its own figure.
   if (figuresDirty) UpdateFigures();
+  // Bullet judges a pair once, when it forms: whether a body is kinematic must
+  // be settled before its colliders join (a car made kinematic just after it
+  // was added never pairs its volume with the road).
+  for (std::size_t i = 0; i < bodies.size(); ++i) ApplyProps(*bodies[i]);
   if (filtersChanged) Refilter();
   for (std::size_t i = 0; i < colliders.size(); ++i) CheckCollider(*colliders[i], poses);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodySlot& b = *bodies[i];
-    ApplyProps(b);
     if (b.shapeDirty) RebuildCompound(b);
     if (!b.inWorld) {
       AddBody(b);

@@ -196,6 +196,46 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LayerPairTest,
                                            LayerCase{"Ignored", true, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A car's volume rides a kinematic body and reaches into the road under it:
+// it never hears the road while the body is kinematic, however the body got so.
+struct RoadCase {
+  const char* name;
+  bool kinematicAtStart;
+  bool kinematicLater;
+  const char* heard;  // what the car hears of the road, repeats folded
+};
+
+class VolumeOverRoadTest : public ContactTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(VolumeOverRoadTest, KinematicBodysVolumeNeverTouchesTheRoad) {
+  const RoadCase& c = GetParam();
+  GameObject* road = Create("Road");
+  road->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+  AddBox(road, Vec3(20.0f, 1.0f, 20.0f));
+  GameObject* car = Create("Car");
+  car->transform().localPosition = Vec3(0.0f, 0.7f, 0.0f);
+  AddBox(car, Vec3(1.0f), true)->size = Vec3(1.0f, 1.6f, 1.0f);  // reaches 0.1 m into the road
+  auto* rb = car->AddComponent<Rigidbody>();  // a traffic car: made kinematic just after
+  rb->isKinematic = c.kinematicAtStart;
+  rb->useGravity = false;
+  Recorder* log = car->AddComponent<Recorder>();
+  StepFrames(3);
+  rb->isKinematic = c.kinematicLater;
+  StepFrames(3);
+
+  std::vector<std::string> heard = log->Folded();
+  std::string joined;
+  for (const std::string& e : heard) joined += (joined.empty() ? "" : " ") + e;
+  EXPECT_EQ(joined, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VolumeOverRoadTest,
+                         ::testing::Values(RoadCase{"KinematicFromTheStart", true, true, ""},
+                                           RoadCase{"Released", true, false, "TE:Road TS:Road"},
+                                           RoadCase{"Held", false, true,
+                                                    "TE:Road TS:Road TX:Road"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(ContactTest, SwitchingAPairOffWhileTouchingEndsTheContact) {
   Recorder* volume = MakeVolume();
   volume->gameObject().layer = Layers::Checkpoint;
