@@ -31,11 +31,12 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderSlot& s) {
   s.object->setWorldTransform(pose);
   s.object->setInterpolationWorldTransform(pose);
   if (s.inWorld) {
-    // An awake object (a body's trigger) is boxed again by the step anyway.
-    if (s.object->isActive()) {
+    // An awake trigger (a body's) is boxed again by the step anyway, and only
+    // a query that sees triggers needs its box sooner.
+    if (s.trigger && s.object->isActive()) {
       staleAabbs.push_back(s.object.get());
     } else {
-      world->updateSingleAabb(s.object.get());
+      world->Box(*s.object);
     }
   }
   s.watch.Capture(s.collider->transform(), nullptr);
@@ -43,9 +44,14 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderSlot& s) {
 
 void PhysicsWorld::Impl::FlushAabbs() {
   for (btCollisionObject* o : staleAabbs) {
-    if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
+    if (o->getBroadphaseHandle()) world->Box(*o);
   }
   staleAabbs.clear();
+}
+
+void PhysicsWorld::Impl::PrepareQuery(QueryTriggerInteraction triggers) {
+  if (pending) Sync(false);
+  if (triggers == QueryTriggerInteraction::Collide) FlushAabbs();
 }
 
 void PhysicsWorld::Impl::Rebuild(ColliderSlot& s) {

@@ -17,9 +17,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // New pairs are looked for once a step, the moved boxes' tree against the
+  // resting one, instead of once for every box each time it moves.
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world =
+      std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders don't move on their own; the sync refreshes the ones the game moves.
@@ -122,8 +125,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            int layerMask, RaycastHit* hit, QueryTriggerInteraction triggers,
                            const Rigidbody* ignore) {
   Impl& w = *impl_;
-  if (w.pending) w.Sync(false);
-  w.FlushAabbs();
+  w.PrepareQuery(triggers);
   float len = glm::length(direction);
   float dist = std::min(maxDistance, kMaxRayLength);
   if (len < 1e-6f || !(dist > 0.0f)) return false;
@@ -139,8 +141,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
-  if (w.pending) w.Sync(false);
-  w.FlushAabbs();
+  w.PrepareQuery(triggers);
   float len = glm::length(direction);
   float dist = std::min(maxDistance, kMaxRayLength);
   if (len < 1e-6f || !(dist > 0.0f)) return {};
@@ -151,8 +152,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
-  if (w.pending) w.Sync(false);
-  w.FlushAabbs();
+  w.PrepareQuery(triggers);
   btSphereShape shape(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&shape);
@@ -165,8 +165,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
                                                 const Quat& orientation, int layerMask,
                                                 QueryTriggerInteraction triggers, bool bodiesOnly) {
   Impl& w = *impl_;
-  if (w.pending) w.Sync(false);
-  w.FlushAabbs();
+  w.PrepareQuery(triggers);
   btBoxShape shape(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
   shape.setMargin(0.0f);
   btCollisionObject query;

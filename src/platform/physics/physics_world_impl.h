@@ -16,6 +16,7 @@
 #include "platform/physics/pair_filter.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/step_world.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<StepWorld> world;
 
   bool filtersChanged = false;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -48,7 +49,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
   // Moved objects Bullet boxes again itself at the start of the step (the
-  // awake ones); a query before then boxes them first.
+  // awake ones: the triggers of bodies); a query that sees triggers boxes them first.
   std::vector<btCollisionObject*> staleAabbs;
 
   explicit Impl(PhysicsWorld* w);
@@ -81,6 +82,9 @@ struct PhysicsWorld::Impl {
   void PlaceStandalone(ColliderSlot& s);
   /// Brings the broadphase boxes of objects moved since the step up to date.
   void FlushAabbs();
+  /// What a query must see first: the game's changes, and the moved triggers'
+  /// boxes if it can hit triggers (only triggers wait for the step's boxing).
+  void PrepareQuery(QueryTriggerInteraction triggers);
   void Rebuild(ColliderSlot& s);
   void CheckCollider(ColliderSlot& s, bool poses);
   /// Pushes changed colliders and bodies (and, with `poses`, moved transforms) into the world.

@@ -69,6 +69,28 @@ TEST_F(ContactTest, KinematicBodySweptThroughVolumeFiresLikeADynamicOne) {
   EXPECT_NEAR(car->transform().position().x, 6.0f, 0.11f);  // kinematic: exactly where it was moved
 }
 
+TEST_F(ContactTest, HeldBodyParkedForAWhileIsFoundWhereverItIsMovedNext) {
+  Recorder* volume = MakeVolume();
+  GameObject* car = Create("Car");
+  car->transform().localPosition = Vec3(-6.0f, 0.0f, 0.0f);
+  AddBox(car, Vec3(1.0f));
+  car->AddComponent<Rigidbody>()->isKinematic = true;
+  StepFrames(10);  // parked: its box is left alone
+  ASSERT_TRUE(volume->log.empty());
+
+  car->transform().localPosition = Vec3(0.0f, 0.0f, 0.0f);
+  StepFrames(1);
+  EXPECT_THAT(volume->Folded(), ElementsAre("TE:Car"));
+  StepFrames(10);
+  car->transform().localPosition = Vec3(6.0f, 0.0f, 0.0f);
+  StepFrames(1);
+  EXPECT_THAT(volume->Folded(), ElementsAre("TE:Car", "TS:Car", "TX:Car"));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(Vec3(6.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f,
+                               LayerMask::kDefaultRaycastLayers, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Car");
+}
+
 TEST_F(ContactTest, DestroyingOrDeactivatingABodyInsideSendsExitOnce) {
   Recorder* volume = MakeVolume();
   GameObject* ball = Create("Ball");
