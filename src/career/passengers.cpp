@@ -25,10 +25,16 @@ void Passengers::Awake() {
   instance = this;
   _animator = GetComponentInChildren<platform::Animator>();
   // The limbs stay triggers while the figure walks, so they neither collide nor block rays.
+  // Until the figure goes limp they touch nothing the game listens to, so they ride
+  // along switched off, bodies and all: a street of walkers then costs the physics
+  // only their roots.
   for (platform::Collider* part : GetComponentsInChildren<platform::Collider>()) {
     if (&part->gameObject() == &gameObject()) continue;
     part->isTrigger = true;
     ragdolParts.emplace_back(part);
+    part->SetEnabled(false);
+    if (auto* limb = part->gameObject().GetComponent<platform::Rigidbody>())
+      limb->SetEnabled(false);
   }
   SetWalking(true);
   // The walk animation is on from here, so the figure counts as walking: a
@@ -65,10 +71,10 @@ bool Passengers::VehicleInSight() const {
 }
 
 void Passengers::StopMovement() {
-  if (!idle) {
-    SetWalking(false);
-    idle = true;
-  }
+  if (idle) return;
+  SetWalking(false);
+  idle = true;
+  // Once as the figure stops, not on every frame it stands.
   platform::Log::Info("Player in sight. Stopping movement.");
 }
 
@@ -119,6 +125,8 @@ void Passengers::TurnOnRagdoll() {
   // A limb without a body of its own rides on the figure's body, which stays as it is.
   for (const platform::Ref<platform::Collider>& part : ragdolParts) {
     if (!part) continue;
+    if (auto* own = part->gameObject().GetComponent<platform::Rigidbody>()) own->SetEnabled(true);
+    part->SetEnabled(true);
     part->isTrigger = false;
     platform::Rigidbody* limb = part->attachedRigidbody();
     if (!limb) continue;
