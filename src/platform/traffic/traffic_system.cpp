@@ -14,6 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/traffic/body_boxes.h"
 #include "platform/traffic/lane_occupancy.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/vehicle/road_graph.h"
@@ -31,6 +32,8 @@ constexpr float kGiveUpSeconds = 45.0f;
 constexpr float kBlockingSeconds = 3.0f;
 /// The player's vehicle counts as standing below this speed, km/h.
 constexpr float kPlayerStandingKmh = 3.0f;
+/// Added round a car's look ahead before its box is compared with the bodies' boxes.
+constexpr float kBoxSlack = 0.05f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
@@ -401,16 +404,28 @@ float TrafficSystem::GapAhead(const TrafficCar& car) const {
 float TrafficSystem::GapToBodies(const TrafficCar& car, const Rigidbody** body) const {
   const Transform& t = car.transform();
   Vec3 pos = t.position();
-  Vec3 fwd = t.forward();
+  Quat rotation = t.rotation();
+  Vec3 fwd = rotation * kForward;
   float half = carSize.z * 0.5f;
   Vec3 centre = pos + fwd * (half + lookAhead * 0.5f) + Vec3(0.0f, carSize.y * 0.5f + 0.3f, 0.0f);
   Vec3 extents(carSize.x * 0.45f, carSize.y * 0.5f, lookAhead * 0.5f);
   int mask = LayerMask::kDefaultRaycastLayers & ~LayerMask::Bit(Layers::Traffic);
   float best = kInfinity;
-  // Statics are kerbs and walls: left out before the road's shapes are tested.
   PhysicsWorld& world = Engine::Get().GetSystem<PhysicsWorld>();
-  for (Collider* c : world.OverlapBox(centre, extents, t.rotation(), mask,
-                                      QueryTriggerInteraction::Ignore, true)) {
+  if (bodyBoxesBuilt_) {
+    // Nothing moves between the cars' looks, so the boxes gathered after the
+    // first look of the step still say which looks could meet a body at all.
+    if (!bodyBoxes_.AnyOverlap(centre, extents, rotation, kBoxSlack)) return best;
+  }
+  // Statics are kerbs and walls: left out before the road's shapes are tested.
+  std::vector<Collider*> found =
+      world.OverlapBox(centre, extents, rotation, mask, QueryTriggerInteraction::Ignore, true);
+  if (!bodyBoxesBuilt_) {
+    // The first look brought the world up to date; the boxes are as it sees them.
+    bodyBoxes_.Build(world, mask);
+    bodyBoxesBuilt_ = true;
+  }
+  for (Collider* c : found) {
     Rigidbody* rb = c->attachedRigidbody();
     if (!rb || rb->gameObject().GetComponent<TrafficCar>()) continue;
     Vec3 p = c->ClosestPoint(pos + Vec3(0.0f, carSize.y * 0.5f, 0.0f));
@@ -502,6 +517,7 @@ void TrafficSystem::FixedUpdate() {
     }
   }
   occupancy_.Build(all, g.lanes().size());
+  bodyBoxesBuilt_ = false;
   GrantJunctions(all);
   std::vector<float> speeds(all.size(), 0.0f);
   std::vector<const Rigidbody*> holdingUp(all.size(), nullptr);

@@ -24,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/traffic/body_boxes.h"
 #include "platform/traffic/lane_occupancy.h"
 
 namespace platform {
@@ -103,6 +104,9 @@ class TrafficSystem : public Behaviour {
   std::vector<Ref<TrafficCar>> cars_;
   // Where the cars are this step, for the gap and junction questions.
   LaneOccupancy occupancy_;
+  // The bodies a look ahead may meet, gathered at the step's first look.
+  mutable BodyBoxes bodyBoxes_;
+  mutable bool bodyBoxesBuilt_ = false;
   std::map<int, std::vector<TrafficCar*>> junctions_;  // node id -> the cars crossing it
   std::map<std::array<int, 4>, bool> conflicts_;
   mutable std::map<std::pair<int, int>, float> cornerLengths_;

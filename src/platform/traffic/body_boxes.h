@@ -1,0 +1,33 @@
+#pragma once
+// The boxes the physics world keeps round the bodies a car's look ahead may
+// report this step (those its query would test at all), gathered once a step,
+// so that a car with none of them in reach asks the physics nothing. A box is
+// the broadphase's own, which holds the body's shapes, so a car that skips
+// its query would have been told of no body anyway.
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+class BodyBoxes {
+ public:
+  /// Gathers the boxes of the bodies on `layerMask` (no triggers, no static colliders).
+  void Build(PhysicsWorld& world, int layerMask);
+  /// Whether any gathered box overlaps the world-aligned box round the box of
+  /// `halfExtents` turned by `rotation` about `centre`, grown by `slack` on every side.
+  [[nodiscard]] bool AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
+                                float slack) const;
+
+ private:
+  struct Box {
+    Vec3 min;
+    Vec3 max;
+  };
+  std::vector<Box> boxes_;  // by their smallest x
+  float widest_ = 0.0f;     // the largest extent along x of any box
+};
+
+}  // namespace platform
