@@ -32,8 +32,9 @@ constexpr float kGiveUpSeconds = 45.0f;
 constexpr float kBlockingSeconds = 3.0f;
 /// The player's vehicle counts as standing below this speed, km/h.
 constexpr float kPlayerStandingKmh = 3.0f;
-/// Added round a car's look ahead before its box is compared with the bodies' boxes.
-constexpr float kBoxSlack = 0.05f;
+/// Added round a car's look ahead before its box is compared with the bodies'
+/// boxes: a body the step moved on may stand a little beside the box it had.
+constexpr float kBoxSlack = 0.5f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
