@@ -59,6 +59,7 @@ bool PhysicsWorld::Impl::WantsWorld(const BodySlot& b) {
 void PhysicsWorld::Impl::AddBody(BodySlot& b) {
   if (b.inWorld || !WantsWorld(b)) return;
   UpdateMass(b);
+  if (b.placeOnJoin) PlaceBody(b, false);
   world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bool awake = b.kinematic || b.sleepThreshold <= 0.0f;
   b.body->forceActivationState(awake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -82,6 +83,7 @@ void PhysicsWorld::Impl::PlaceBody(BodySlot& b, bool sweep) {
   b.body->setWorldTransform(pose);
   if (!sweep) b.body->setInterpolationWorldTransform(pose);
   b.watch.Capture(t, nullptr);
+  b.placeOnJoin = false;
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodySlot& b) {
@@ -219,6 +221,13 @@ void PhysicsWorld::Impl::SyncBodyPose(BodySlot& b) {
   PoseWatch::Change change = b.watch.Check(t);
   if (change == PoseWatch::Change::None) return;
   if (change == PoseWatch::Change::Reparented) figuresDirty = true;
+  if (!b.inWorld) {
+    // Nothing reads the pose of a body out of the world (a walker's limb while
+    // it walks): it is placed when it joins.
+    b.watch.Capture(t, nullptr);
+    b.placeOnJoin = true;
+    return;
+  }
   PlaceBody(b, sweep);
   if (!b.kinematic) b.body->activate(true);
 }

@@ -47,11 +47,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 WorldShape Collider::worldShape() const {
   ShapeDesc d = shape();
   const Transform& t = transform();
-  Vec3 scale = glm::abs(t.lossyScale());
+  Vec3 lossy = t.lossyScale();
+  Vec3 scale = glm::abs(lossy);
   WorldShape w;
   w.kind = d.kind;
   w.rotation = t.rotation();
-  w.center = t.position() + w.rotation * (d.center * t.lossyScale());
+  w.center = t.position() + w.rotation * (d.center * lossy);
   switch (d.kind) {
     case ShapeDesc::Kind::Box:
       w.halfExtents = glm::max(glm::abs(d.size) * scale * 0.5f, Vec3(kMinDimension));

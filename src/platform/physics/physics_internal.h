@@ -65,7 +65,12 @@ struct BodySlot {
   float sleepThreshold = -1.0f;
   Vec3 com{0.0f};  // object space
   int layerBits = 0;
-  bool sweepMove = false;  // the next pose change came through MovePosition/MoveRotation
+  bool sweepMove = false;    // the next pose change came through MovePosition/MoveRotation
+  bool placeOnJoin = false;  // moved while out of the world: placed when it joins
+  // A held body's last velocity save (StepWorld): Bullet's update revision of
+  // the body then, and whether its pose had not changed since the save before.
+  int savedRevision = -1;
+  bool savedStill = false;
   Vec3 preVelocity{0.0f};
   Vec3 preAngular{0.0f};
 };

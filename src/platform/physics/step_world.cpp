@@ -1,5 +1,7 @@
 #include "platform/physics/step_world.h"
 
+#include "platform/physics/physics_internal.h"
+
 namespace platform {
 namespace {
 // Bullet counts every change of an object's pose or shape in its update
@@ -24,6 +26,37 @@ void StepWorld::updateAabbs() {
     // As Bullet's own: sleeping objects keep their boxes.
     if (!o.isActive() || Unmoved(o)) continue;
     Box(o);
+  }
+}
+
+void StepWorld::SaveHeld(btRigidBody& body, btScalar timeStep, bool sameStep) {
+  auto* slot =
+      body.getUserIndex() == kBodyObject ? static_cast<BodySlot*>(body.getUserPointer()) : nullptr;
+  if (!slot || body.getMotionState()) {
+    body.saveKinematicState(timeStep);
+    return;
+  }
+  // The velocity comes from the pose at the last save and the pose now. When
+  // neither changed since a save that already had the same two, the same
+  // velocity would come out again.
+  int revision = body.getUpdateRevisionInternal();
+  bool still = revision == slot->savedRevision;
+  if (still && slot->savedStill && sameStep) return;
+  body.saveKinematicState(timeStep);
+  slot->savedRevision = revision;
+  slot->savedStill = still;
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+  bool sameStep = timeStep == lastStep_;
+  lastStep_ = timeStep;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    // As Bullet's own: awake held bodies only.
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+      continue;
+    }
+    SaveHeld(*body, timeStep, sameStep);
   }
 }
 

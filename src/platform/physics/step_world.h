@@ -5,7 +5,9 @@
 // parked car, a tree): boxing them again costs the shape's bounds and a
 // broadphase update each, and keeps their proxies among the moving ones, whose
 // pair search is the dearer. So a held object is boxed only when its pose or
-// shape changed since its box was made.
+// shape changed since its box was made. Likewise a held body's velocity, which
+// Bullet works out from its last two poses every step, is worked out again only
+// when it can come out otherwise.
 #include <btBulletDynamicsCommon.h>
 
 namespace platform {
@@ -15,12 +17,17 @@ class StepWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
   /// Boxes `o` now (a query must see where it is before the step).
   void Box(btCollisionObject& o);
 
  private:
   /// A held object whose box is as its pose and shape are.
   static bool Unmoved(const btCollisionObject& o);
+  /// Works out a held body's velocity unless the last time gave the same.
+  void SaveHeld(btRigidBody& body, btScalar timeStep, bool sameStep);
+
+  btScalar lastStep_ = 0;
 };
 
 }  // namespace platform

@@ -91,6 +91,25 @@ TEST_F(ContactTest, HeldBodyParkedForAWhileIsFoundWhereverItIsMovedNext) {
   EXPECT_EQ(hit.collider->gameObject().name, "Car");
 }
 
+TEST_F(ContactTest, HeldBodyWithoutSolidsJoinsWhereItWasCarried) {
+  Recorder* volume = MakeVolume();
+  GameObject* walker = Create("Walker");
+  walker->transform().localPosition = Vec3(-8.0f, 0.0f, 0.0f);
+  GameObject* limb = Create("Limb", &walker->transform());
+  BoxCollider* box = AddBox(limb, Vec3(0.5f));
+  box->SetEnabled(false);  // a walking figure's limb: switched off, so out of the world
+  limb->AddComponent<Rigidbody>()->isKinematic = true;
+  for (int i = 0; i < 8; ++i) {
+    walker->transform().localPosition.x += 1.0f;
+    StepFrames(1);
+  }
+  ASSERT_TRUE(volume->log.empty());
+
+  box->SetEnabled(true);  // it falls in the middle of the volume
+  StepFrames(1);
+  EXPECT_THAT(volume->Folded(), ElementsAre("TE:Limb"));
+}
+
 TEST_F(ContactTest, DestroyingOrDeactivatingABodyInsideSendsExitOnce) {
   Recorder* volume = MakeVolume();
   GameObject* ball = Create("Ball");

@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gmock/gmock.h>
 
 #include "physics_test_support.h"
@@ -31,6 +32,30 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndRestsOnTheGround) {
   EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 0.15f);
   StepFor(3.0);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+}
+
+// What a dynamic body meets when it runs into a held one: the held body's
+// speed, from its moves, and none once it stands.
+TEST_F(RigidbodyTest, HeldBodyMovesAtTheSpeedItIsCarriedAndStandsWhenLeft) {
+  GameObject* gate = Create("Gate");
+  AddBox(gate, Vec3(1.0f));
+  auto* rb = gate->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  StepFrames(5);
+  auto speed = [&] { return rb->bulletBody()->getLinearVelocity().x(); };
+  EXPECT_FLOAT_EQ(speed(), 0.0f);
+  for (int i = 0; i < 3; ++i) {
+    rb->MovePosition(gate->transform().position() + Vec3(0.1f, 0.0f, 0.0f));
+    StepFrames(1);
+    EXPECT_NEAR(speed(), 5.0f, 1e-3f);  // 0.1 m a 0.02 s step
+  }
+  for (int i = 0; i < 4; ++i) {
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(speed(), 0.0f);
+  }
+  rb->MovePosition(gate->transform().position() - Vec3(0.2f, 0.0f, 0.0f));
+  StepFrames(1);
+  EXPECT_NEAR(speed(), -10.0f, 1e-3f);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyIgnoresForcesAndReleasesFromRest) {
