@@ -8,10 +8,10 @@ namespace {
 // Index order is the order a player meets them: the full look first (what a
 // fresh install starts on), then cheaper ones, then the sharpest.
 const GraphicsProfile kProfiles[] = {
-    {true, 2048, 0.0f, 1.0f, 0},      // High
-    {true, 1024, 220.0f, 1.0f, 0},    // Medium
-    {false, 1024, 140.0f, 0.75f, 0},  // Low
-    {true, 4096, 0.0f, 1.0f, 4},      // Ultra
+    {true, 2048, 0.0f, 1.0f, 0, false},      // High
+    {true, 1024, 220.0f, 1.0f, 0, false},    // Medium
+    {false, 1024, 140.0f, 0.75f, 0, false},  // Low
+    {true, 4096, 0.0f, 1.0f, 4, true},       // Ultra
 };
 
 }  // namespace

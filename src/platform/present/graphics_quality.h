@@ -21,6 +21,7 @@ struct GraphicsProfile {
   float drawDistance = 0.0f;  ///< metres beyond which nothing is drawn (0: each camera's far plane)
   float renderScale = 1.0f;   ///< the world drawn at this fraction of the screen's pixels, 0.25..1
   int msaaSamples = 0;        ///< multisampling of the world's picture (0: none)
+  bool softShadows = false;   ///< shadow edges from four taps of the map instead of two
 };
 
 class GraphicsQuality {

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/present/feedback/feedback_player.h"
 #include "platform/present/light.h"
@@ -129,13 +130,18 @@ bool SceneRenderer::Init(const std::string& header, GpuResources* resources, Fon
                          std::string* error) {
   resources_ = resources;
   fonts_ = fonts;
+  header_ = header;
   auto build = [&](ShaderProgram& p, const shaders::Source& s) {
     if (p.Build(header, s.vertex, s.fragment, error)) return true;
     if (error) *error = std::string(s.name) + " " + *error;
     return false;
   };
-  if (!build(lit_, shaders::Lit()) || !build(shadow_, shaders::ShadowDepth()) ||
-      !build(sky_, shaders::Sky()) || !build(billboard_, shaders::Billboard())) {
+  // The lit program with everything is the one every other variant falls back on.
+  constexpr int kFull = shaders::kLitVariants - 1;
+  litTried_[kFull] = true;
+  if (!build(lit_[kFull], shaders::Lit(kFull)) || !build(shadow_, shaders::ShadowDepth()) ||
+      !build(sky_, shaders::Sky(false)) || !build(starrySky_, shaders::Sky(true)) ||
+      !build(billboard_, shaders::Billboard())) {
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -213,8 +219,54 @@ void SceneRenderer::AllocateStaticShadowMap(int size) {
   }
 }
 
+ShaderProgram& SceneRenderer::LitProgram(int variant) {
+  constexpr int kFull = shaders::kLitVariants - 1;
+  variant = std::clamp(variant, 0, kFull);
+  if (!litTried_[variant]) {
+    litTried_[variant] = true;
+    shaders::Source s = shaders::Lit(variant);
+    std::string error;
+    if (!lit_[variant].Build(header_, s.vertex, s.fragment, &error)) {
+      Log::Warning("lit variant " + std::to_string(variant) + " did not build: " + error);
+    }
+  }
+  return lit_[variant].valid() ? lit_[variant] : lit_[kFull];
+}
+
+ShaderProgram& SceneRenderer::UseLit(int variant) {
+  ShaderProgram& p = LitProgram(variant);
+  if (litInUse_ != &p) {
+    p.Use();
+    litInUse_ = &p;
+  }
+  auto slot = static_cast<std::size_t>(&p - lit_);
+  if (litCamera_[slot] != cameraSerial_) {
+    SetCameraUniforms(p);
+    litCamera_[slot] = cameraSerial_;
+  }
+  return p;
+}
+
+void SceneRenderer::SetCameraUniforms(ShaderProgram& p) {
+  const CameraLight& c = cameraLight_;
+  SetFrameUniforms(p, c.view, true);
+  p.Set("uAmbientSky", c.ambientSky);
+  p.Set("uAmbientGround", c.ambientGround);
+  p.Set("uSunDir", c.sunDir);
+  p.Set("uSunColor", c.sunColor);
+  p.Set("uLightCount", lightCount_);
+  p.SetArray("uLightPos", lightPos_, kMaxLights);
+  p.SetArray("uLightColor", lightColor_, kMaxLights);
+  p.SetArray("uLightDir", lightDir_, kMaxLights);
+  p.Set("uShadowMatrix", shadowMatrix_);
+  p.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
+  p.Set("uTex", 0);
+  p.Set("uShadowMap", 1);
+}
+
 void SceneRenderer::ApplyQuality(const GraphicsProfile& profile) {
   shadowsAllowed_ = profile.shadows;
+  softShadows_ = profile.softShadows;
   drawDistance_ = std::max(0.0f, profile.drawDistance);
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -414,23 +466,32 @@ void SceneRenderer::ChooseLights(const View& view) {
 void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fog) {
   p.Set("uViewProj", view.viewProjection);
   p.Set("uCameraPos", view.position);
-  int mode = 0;
+  // See the shaders' FogFactor: a linear ramp, or an exponential curve in powers of two.
+  constexpr float kLog2E = 1.4426950f;
+  Vec3 ramp{0.0f};
+  Vec2 curve{0.0f};
   if (fog && RenderSettings::fog) {
+    float density = RenderSettings::fogDensity;
     switch (RenderSettings::fogMode) {
-      case RenderSettings::FogMode::Linear:
-        mode = 1;
+      case RenderSettings::FogMode::Linear: {
+        float start = RenderSettings::fogStartDistance;
+        float end = RenderSettings::fogEndDistance;
+        // No span at all: everything from the end on is fogged.
+        ramp = end > start ? Vec3{start, 1.0f / (end - start), 0.0f} : Vec3{end, 1e20f, 0.0f};
         break;
+      }
       case RenderSettings::FogMode::Exponential:
-        mode = 2;
+        ramp = Vec3{0.0f, 0.0f, 1.0f};
+        curve = Vec2{kLog2E * density, 0.0f};
         break;
       case RenderSettings::FogMode::ExponentialSquared:
-        mode = 3;
+        ramp = Vec3{0.0f, 0.0f, 1.0f};
+        curve = Vec2{0.0f, kLog2E * density * density};
         break;
     }
   }
-  p.Set("uFogMode", mode);
-  p.Set("uFogParams", Vec3{RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                           RenderSettings::fogEndDistance});
+  p.Set("uFogRamp", ramp);
+  p.Set("uFogCurve", curve);
   p.Set("uFogColor", Rgb(RenderSettings::fogColor));
 }
 
@@ -440,6 +501,7 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
   const Mesh& mesh = *item.mesh;
   const auto& mats = *item.materials;
   bool bound = false;
+  ShaderProgram* withModel = nullptr;
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     Mesh::SubMesh sub = mesh.GetSubMesh(s);
     if (sub.indexCount == 0 ||
@@ -452,24 +514,32 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
       if (chosen) m = chosen.get();
     }
     if (IsTransparent(*m) != transparentPass) continue;
+    TexturePtr texture = m->mainTexture();
+    ShaderProgram& lit = UseLit(cameraVariant_ | (texture ? shaders::kLitTextured : 0));
+    if (withModel != &lit) {
+      lit.Set("uModel", item.model);
+      lit.Set("uNormalMat", glm::inverseTranspose(item.model));
+      withModel = &lit;
+    }
     if (!bound) {
-      lit_.Set("uModel", item.model);
-      lit_.Set("uNormalMat", glm::inverseTranspose(item.model));
       // A mirrored object turns its triangles round.
       glFrontFace(glm::determinant(Mat4(item.model)) < 0.0f ? GL_CCW : GL_CW);
       glBindVertexArray(gpu->vao);
       bound = true;
     }
-    lit_.Set("uColor", Rgba(m->color));
-    lit_.Set("uEmission", Rgb(m->emissionColor));
-    lit_.Set("uMode", ShadingMode(*m));
-    lit_.Set("uGloss", m->HasProperty("_Glossiness")
-                           ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
-                           : 0.15f);
-    lit_.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x,
-                            m->mainTextureOffset.y});
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resources_->Texture(m->mainTexture()));
+    lit.Set("uColor", Rgba(m->color));
+    lit.Set("uEmission", Rgb(m->emissionColor));
+    lit.Set("uMode", ShadingMode(*m));
+    lit.Set("uGloss", m->HasProperty("_Glossiness")
+                          ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
+                          : 0.15f);
+    // (The program with everything stands in for a variant that failed: it samples too.)
+    if (texture || &lit == &lit_[shaders::kLitVariants - 1]) {
+      lit.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x,
+                             m->mainTextureOffset.y});
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, resources_->Texture(texture));
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) *
                                            sizeof(std::uint32_t)));
@@ -479,19 +549,22 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
 
 void SceneRenderer::DrawSky(const View& view) {
   SkyColors sky = CurrentSky();
-  sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(view.viewProjection));
-  sky_.Set("uZenith", sky.zenith);
-  sky_.Set("uHorizon", sky.horizon);
-  sky_.Set("uGround", sky.ground);
+  float stars = std::clamp((0.16f - Luma(sky.zenith)) / 0.12f, 0.0f, 1.0f);
+  // A day sky has no stars to work out.
+  ShaderProgram& p = stars > 0.0f ? starrySky_ : sky_;
+  p.Use();
+  litInUse_ = nullptr;
+  p.Set("uInvViewProj", glm::inverse(view.viewProjection));
+  p.Set("uZenith", sky.zenith);
+  p.Set("uHorizon", sky.horizon);
+  p.Set("uGround", sky.ground);
   Light* sun = sun_.get();
   Vec3 toSun = sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f};
-  sky_.Set("uSunDir", toSun);
-  sky_.Set("uSunColor", sun ? Rgb(sun->color) * std::min(sun->intensity, 1.5f) : Vec3{0.0f});
-  float luma = Luma(sky.zenith);
-  sky_.Set("uStars", std::clamp((0.16f - luma) / 0.12f, 0.0f, 1.0f));
-  sky_.Set("uHaze", RenderSettings::fog ? 0.85f : 0.0f);
-  sky_.Set("uFogColor", Rgb(RenderSettings::fogColor));
+  p.Set("uSunDir", toSun);
+  p.Set("uSunColor", sun ? Rgb(sun->color) * std::min(sun->intensity, 1.5f) : Vec3{0.0f});
+  p.Set("uStars", stars);
+  p.Set("uHaze", RenderSettings::fog ? 0.85f : 0.0f);
+  p.Set("uFogColor", Rgb(RenderSettings::fogColor));
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -506,6 +579,7 @@ void SceneRenderer::DrawSky(const View& view) {
 // view's uniforms, both faces drawn, depth tested (where asked) but never written.
 void SceneRenderer::BeginBillboards(const View& view, bool fog, bool depthTested) {
   billboard_.Use();
+  litInUse_ = nullptr;
   SetFrameUniforms(billboard_, view, fog);
   billboard_.Set("uTex", 0);
   glDisable(GL_CULL_FACE);
@@ -745,25 +819,23 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   }
   ChooseLights(view);
 
-  lit_.Use();
-  SetFrameUniforms(lit_, view, true);
+  // Every lit variant this camera uses takes these on its first draw.
+  ++cameraSerial_;
+  litInUse_ = nullptr;
   Color ambient = RenderSettings::EffectiveAmbient();
   SkyColors sky = CurrentSky();
   Vec3 amb = Rgb(ambient);
-  lit_.Set("uAmbientSky", glm::mix(amb * 1.12f, sky.zenith * Luma(amb) * 1.6f, 0.15f));
-  lit_.Set("uAmbientGround", glm::mix(amb * 0.55f, sky.ground * 0.5f, 0.2f));
   Light* sun = sun_.get();
-  lit_.Set("uSunDir", sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f});
-  lit_.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vec3{0.0f});
-  lit_.Set("uLightCount", lightCount_);
-  lit_.SetArray("uLightPos", lightPos_, kMaxLights);
-  lit_.SetArray("uLightColor", lightColor_, kMaxLights);
-  lit_.SetArray("uLightDir", lightDir_, kMaxLights);
-  lit_.Set("uShadowOn", shadowsOn_ ? 1 : 0);
-  lit_.Set("uShadowMatrix", shadowMatrix_);
-  lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
-  lit_.Set("uTex", 0);
-  lit_.Set("uShadowMap", 1);
+  cameraLight_.view = view;
+  cameraLight_.ambientSky = glm::mix(amb * 1.12f, sky.zenith * Luma(amb) * 1.6f, 0.15f);
+  cameraLight_.ambientGround = glm::mix(amb * 0.55f, sky.ground * 0.5f, 0.2f);
+  cameraLight_.sunDir = sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f};
+  cameraLight_.sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3{0.0f};
+  cameraVariant_ = 0;
+  if (shadowsOn_) {
+    cameraVariant_ |= shaders::kLitShadows | (softShadows_ ? shaders::kLitSoftShadows : 0);
+  }
+  if (lightCount_ > 0) cameraVariant_ |= shaders::kLitLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -820,7 +892,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   if (!transparent.empty()) {
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    lit_.Use();
+    litInUse_ = nullptr;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -23,6 +23,7 @@
 #include "platform/present/graphics_quality.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/gpu_resources.h"
+#include "platform/sdl/shader_sources.h"
 #include "platform/sdl/static_batches.h"
 #include "platform/sdl/ui_painter.h"
 
@@ -131,6 +132,12 @@ class SceneRenderer {
   };
 
   void SetFrameUniforms(ShaderProgram& p, const View& view, bool fog);
+  /// The lit program of `variant` (shaders::LitVariant bits), built on first use; the
+  /// program with everything stands in for a variant the driver refuses.
+  ShaderProgram& LitProgram(int variant);
+  /// Makes `variant` the lit program in use, with the camera being drawn's uniforms on it.
+  ShaderProgram& UseLit(int variant);
+  void SetCameraUniforms(ShaderProgram& p);
   void DrawItem(const Item& item, bool transparentPass);
   void DrawSky(const View& view);
   void DrawTexts(const Camera& camera, const View& view);
@@ -148,9 +155,14 @@ class SceneRenderer {
 
   GpuResources* resources_ = nullptr;
   FontTexture* fonts_ = nullptr;
-  ShaderProgram lit_;
+  std::string header_;
+  ShaderProgram lit_[shaders::kLitVariants];
+  bool litTried_[shaders::kLitVariants]{};
+  std::uint64_t litCamera_[shaders::kLitVariants]{};  // the camera whose uniforms each holds
+  ShaderProgram* litInUse_ = nullptr;
   ShaderProgram shadow_;
   ShaderProgram sky_;
+  ShaderProgram starrySky_;
   ShaderProgram billboard_;
   GLuint emptyVao_ = 0;
   GLuint billboardVao_ = 0;
@@ -179,8 +191,21 @@ class SceneRenderer {
   std::vector<LocalLight> lights_;
   Ref<Light> sun_;
 
+  /// What every lit draw of the camera being drawn shares.
+  struct CameraLight {
+    View view;
+    Vec3 ambientSky{0.0f};
+    Vec3 ambientGround{0.0f};
+    Vec3 sunDir{0.0f, 1.0f, 0.0f};
+    Vec3 sunColor{0.0f};
+  };
+  CameraLight cameraLight_;
+  std::uint64_t cameraSerial_ = 0;
+  int cameraVariant_ = 0;  // the shadow and light bits of the camera being drawn
+
   bool shadowsOn_ = false;
   bool shadowsAllowed_ = true;
+  bool softShadows_ = false;
   int shadowSize_ = kShadowSize;
   float drawDistance_ = 0.0f;
   Mat4 shadowMatrix_{1.0f};

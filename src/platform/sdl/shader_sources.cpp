@@ -6,30 +6,33 @@ namespace {
 // Fog as the render settings define it (mode 0 off, 1 linear, 2 exponential,
 // 3 exponential squared), and a soft shoulder that keeps bright lamps and sun
 // glints from clipping hard.
+// Fog as the render settings define it, folded into one formula so no fragment
+// pays for the modes it doesn't use: a linear ramp clamp((d - start) * uFogRamp.y)
+// (start in uFogRamp.x) and an exponential 1 - 2^-(a d + b d^2) (a, b in uFogCurve),
+// one or the other chosen by uFogRamp.z (0 linear, 1 exponential). Without fog
+// both ramps are flat at 0. Also a soft shoulder that keeps bright lamps and sun
+// glints from clipping hard.
 const char* const kCommon = R"(
-uniform int uFogMode;
-uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogRamp;   // linear start, 1 / linear span, 0 linear or 1 exponential
+uniform vec2 uFogCurve;  // exponential: log2(e) x density, log2(e) x density squared
 uniform vec3 uFogColor;
 
 float FogFactor(float d) {
-  if (uFogMode == 1) {
-    float span = uFogParams.z - uFogParams.y;
-    return span <= 0.0 ? step(uFogParams.z, d) : clamp((d - uFogParams.y) / span, 0.0, 1.0);
-  }
-  if (uFogMode == 2) return 1.0 - exp(-uFogParams.x * d);
-  if (uFogMode == 3) {
-    float x = uFogParams.x * d;
-    return 1.0 - exp(-x * x);
-  }
-  return 0.0;
+  float linear = clamp((d - uFogRamp.x) * uFogRamp.y, 0.0, 1.0);
+  float curve = 1.0 - exp2(-(uFogCurve.x + uFogCurve.y * d) * d);
+  return mix(linear, curve, uFogRamp.z);
 }
 
 vec3 Shoulder(vec3 c) {
   vec3 over = max(c - vec3(0.8), vec3(0.0));
-  return min(c, vec3(0.8)) + 0.2 * (vec3(1.0) - exp(-over / 0.2));
+  return min(c, vec3(0.8)) + 0.2 * (vec3(1.0) - exp2(over * -7.213475));
 }
 )";
 
+// The lit program comes in variants (see LitVariant): a software renderer runs
+// every branch of a shader for every pixel, so what a draw can't use (the local
+// lights by day, a texture on a plain surface, shadows when the sun casts none)
+// is left out of its variant rather than skipped at run time.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -46,7 +49,7 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadowPos;
+out vec3 vShadowPos;
 
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -57,8 +60,10 @@ void main() {
   vNormal = n;
   vUv = aUv * uTexST.xy + uTexST.zw;
   vColor = aColor;
-  // A small push along the normal keeps lit faces from shadowing themselves.
-  vShadowPos = uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0);
+  // The sun's view is orthographic: its map coordinates are linear in the world and
+  // are worked out here once a vertex. A small push along the normal keeps lit faces
+  // from shadowing themselves.
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = uViewProj * world;
 }
 )";
@@ -68,7 +73,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPos;
+in vec3 vShadowPos;
 out vec4 fragColor;
 
 uniform sampler2D uTex;
@@ -81,33 +86,51 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uSunDir;     // towards the sun
 uniform vec3 uSunColor;
+#ifdef LIT_LIGHTS
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // position, range
 uniform vec4 uLightColor[8];  // colour x intensity, cos of the inner cone
 uniform vec4 uLightDir[8];    // spot direction, cos of the outer cone (-2: a point light)
-uniform int uShadowOn;
+#endif
+#ifdef LIT_SHADOWS
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#endif
 
 float SunShadow() {
-  if (uShadowOn == 0) return 1.0;
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered taps a texel and a half apart: soft edges at a quarter of the cost of nine.
-  float d = uShadowTexel * 0.75;
+#ifdef LIT_SHADOWS
+  vec3 p = vShadowPos;
   float z = p.z - 0.0015;
+#ifdef LIT_SOFT_SHADOWS
+  // Four filtered taps a texel and a half apart: the softest edges.
+  float d = uShadowTexel * 0.75;
   float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
-  // Fade out towards the edge of the shadowed area instead of cutting off.
+#else
+  // Two filtered taps a texel and a half apart, across one diagonal on a pixel and the
+  // other on its neighbours: to the eye, the four taps' soft edge at half the cost.
+  float flip = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+  vec2 d = vec2(uShadowTexel * 0.75, uShadowTexel * 0.75 * flip);
+  float lit = 0.5 * (texture(uShadowMap, vec3(p.xy - d, z)) + texture(uShadowMap, vec3(p.xy + d, z)));
+#endif
+  // Fade out towards the edge of the shadowed area instead of cutting off; nothing
+  // beyond the far end of the sun's view is shadowed.
   vec2 edge = min(p.xy, vec2(1.0) - p.xy);
-  float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
+  float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y)) * step(p.z, 1.0);
   return mix(1.0, lit, fade);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
+#ifdef LIT_TEXTURED
   vec4 base = uColor * vColor * texture(uTex, vUv);
+#else
+  vec4 base = uColor * vColor;
+#endif
   vec3 rgb;
   if (uMode == 0) {
     vec3 n = normalize(vNormal);
@@ -123,6 +146,7 @@ void main() {
     vec3 h = normalize(uSunDir + v);
     vec3 spec = uSunColor * pow(max(dot(n, h), 0.0), specPower) * specStrength * shadow *
                 step(0.0, ndl);
+#ifdef LIT_LIGHTS
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) break;
       vec3 toLight = uLightPos[i].xyz - vWorldPos;
@@ -144,6 +168,7 @@ void main() {
       vec3 hl = normalize(l + v);
       spec += uLightColor[i].rgb * att * pow(max(dot(n, hl), 0.0), specPower) * specStrength;
     }
+#endif
     rgb = base.rgb * light + spec + uEmission;
   } else if (uMode == 1) {
     rgb = base.rgb;
@@ -169,19 +194,25 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+out vec3 vRay;
+uniform mat4 uInvViewProj;
 void main() {
   // One triangle that covers the screen.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The eye's ray through each corner, from the near plane to the far one. Both planes
+  // map to flat planes in the world, so the ray varies linearly across the screen and
+  // the corners' rays interpolate exactly; each pixel only normalises its own.
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
+// SKY_STARS is defined for the variant a dark sky uses.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -193,21 +224,21 @@ uniform float uHaze;
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float y = dir.y;
-  vec3 col;
-  if (y >= 0.0) {
-    col = mix(uHorizon, uZenith, smoothstep(0.0, 1.0, sqrt(y)));
-  } else {
-    col = mix(uHorizon, uGround, smoothstep(0.0, 0.12, -y));
-  }
+  vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 1.0, sqrt(max(y, 0.0))))
+                      : mix(uHorizon, uGround, smoothstep(0.0, 0.12, -y));
   float s = max(dot(dir, uSunDir), 0.0);
+  // The glow's powers by squaring: s^8 and s^64.
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  float s8 = s4 * s4;
+  float s16 = s8 * s8;
+  float s64 = s16 * s16 * s16 * s16;
   float above = smoothstep(-0.04, 0.02, y);
-  col += uSunColor * above * (smoothstep(0.9994, 0.9997, s) * 1.5 + pow(s, 64.0) * 0.25 +
-                              pow(s, 8.0) * 0.12);
-  if (uStars > 0.0 && y > 0.0) {
+  col += uSunColor * above * (smoothstep(0.9994, 0.9997, s) * 1.5 + s64 * 0.25 + s8 * 0.12);
+#ifdef SKY_STARS
+  if (y > 0.0) {
     vec3 q = dir * 220.0;
     vec3 cell = floor(q);
     float h = Hash(cell);
@@ -215,6 +246,7 @@ void main() {
     col += vec3(0.9, 0.93, 1.0) * uStars * step(0.996, h) * smoothstep(0.3, 0.0, r) *
            smoothstep(0.0, 0.25, y);
   }
+#endif
   col = mix(col, uFogColor, uHaze * (1.0 - smoothstep(0.0, 0.22, abs(y))));
   fragColor = vec4(Shoulder(col), 1.0);
 }
@@ -321,14 +353,33 @@ void main() {
 
 }  // namespace
 
-Source Lit() { return {"lit", kLitVertex, std::string(kCommon) + kLitFragment}; }
+Source Lit(int variant) {
+  std::string defines;
+  if (variant & kLitShadows) defines += "#define LIT_SHADOWS\n";
+  if (variant & kLitSoftShadows) defines += "#define LIT_SOFT_SHADOWS\n";
+  if (variant & kLitLights) defines += "#define LIT_LIGHTS\n";
+  if (variant & kLitTextured) defines += "#define LIT_TEXTURED\n";
+  return {"lit", kLitVertex, defines + kCommon + kLitFragment};
+}
 Source ShadowDepth() { return {"shadow", kShadowVertex, kShadowFragment}; }
-Source Sky() { return {"sky", kSkyVertex, std::string(kCommon) + kSkyFragment}; }
+Source Sky(bool stars) {
+  return {"sky", kSkyVertex,
+          std::string(stars ? "#define SKY_STARS\n" : "") + kCommon + kSkyFragment};
+}
 Source Billboard() {
   return {"billboard", kBillboardVertex, std::string(kCommon) + kBillboardFragment};
 }
 Source Ui() { return {"ui", kUiVertex, kUiFragment}; }
 
-std::vector<Source> All() { return {Lit(), ShadowDepth(), Sky(), Billboard(), Ui()}; }
+std::vector<Source> All() {
+  std::vector<Source> all;
+  for (int v = 0; v < kLitVariants; ++v) {
+    // Soft shadows only mean something with shadows.
+    if ((v & kLitSoftShadows) && !(v & kLitShadows)) continue;
+    all.push_back(Lit(v));
+  }
+  for (Source s : {ShadowDepth(), Sky(false), Sky(true), Billboard(), Ui()}) all.push_back(s);
+  return all;
+}
 
 }  // namespace platform::sdl::shaders

@@ -13,12 +13,23 @@ struct Source {
   std::string fragment;
 };
 
-/// Meshes: sun, hemispheric ambient, a handful of point and spot lights, sun shadows, fog.
-Source Lit();
+/// What a variant of the lit program includes, as bits of one number.
+enum LitVariant {
+  kLitShadows = 1,      ///< the sun's shadow map is read
+  kLitSoftShadows = 2,  ///< with four taps instead of two (with kLitShadows)
+  kLitLights = 4,       ///< point and spot lights
+  kLitTextured = 8,     ///< the material's texture is sampled (else it is plain white)
+  kLitVariants = 16,
+};
+
+/// Meshes: sun, hemispheric ambient, a handful of point and spot lights, sun shadows, fog;
+/// `variant` says which of them this program includes.
+Source Lit(int variant);
 /// Depth of shadow casters as the sun sees them.
 Source ShadowDepth();
-/// The gradient sky with its sun, stars and horizon haze, on a full-screen triangle.
-Source Sky();
+/// The gradient sky with its sun and horizon haze, on a full-screen triangle; with
+/// `stars` the stars of a dark sky too.
+Source Sky(bool stars);
 /// Camera-facing quads in the world: particles, rain streaks, light halos, number-plate
 /// glyphs, the minimap's route line.
 Source Billboard();
