@@ -24,12 +24,14 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "scenes/driving_hud_layout.h"
 #include "scenes/ui_layout.h"
 #include "shell/prefs_keys.h"
 #include "ui/chat_log_layout.h"
 #include "ui/chat_window_visibility.h"
 #include "ui/counter_text.h"
 #include "ui/hudfps.h"
+#include "ui/screen_fit.h"
 #include "ui/speedometer.h"
 #include "vehicle/light_controller.h"
 #include "world/route_guide.h"
@@ -478,7 +480,8 @@ CareerHud BuildCareerHud(GameController& gc, PassengerMsgsController& messages,
                          platform::VehicleCamera* camera, std::function<void()> onSkip) {
   CareerHud hud;
   GameObject* canvas = platform::CreateUiObject("Canvas");
-  canvas->AddComponent<platform::Canvas>();
+  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>());
+  canvas->AddComponent<ScreenFit>();
   hud.canvas = canvas;
 
   // Rain running down the glass, under everything else on the screen.
@@ -500,8 +503,8 @@ CareerHud BuildCareerHud(GameController& gc, PassengerMsgsController& messages,
 
   BuildGamePlayPanel(canvas, gc, camera, hud);
   BuildChat(canvas, messages);
-  // The player's steering and pedals may be bigger than the layout's.
-  KeepClearOfDrivingControls({hud.gamePlayPanel, canvas});
+  // The screen's shape and the player's steering and pedals may differ from the layout's.
+  canvas->AddComponent<DrivingHudLayout>()->Adopt({hud.gamePlayPanel, canvas});
   BuildInstructionPanel(canvas, gc, onSkip);
   BuildPausePanel(canvas, gc);
   BuildLevelClearPanel(canvas, gc);

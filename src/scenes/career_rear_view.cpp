@@ -5,7 +5,9 @@
 #include "platform/present/camera.h"
 #include "platform/present/material.h"
 #include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_raw_image.h"
+#include "scenes/driving_hud_layout.h"
 #include "scenes/ui_kit.h"
 #include "scenes/ui_layout.h"
 #include "vehicle/rear_view_camera_controller.h"
@@ -41,6 +43,13 @@ void BuildCareerRearView(platform::GameObject* gamePlayPanel) {
   platform::Button* toggle =
       ui::MakeButton("RearViewButton", gamePlayPanel, HudLayout().Of("RearViewButton").at,
                      HudLayout().Of("RearViewButton").size, "Rear");
+  // The HUD's layout places them with the rest of the HUD.
+  if (platform::Canvas* canvas = platform::Canvas::RootCanvasOf(*gamePlayPanel)) {
+    if (auto* layout = canvas->GetComponent<DrivingHudLayout>()) {
+      layout->Take(display);
+      layout->Take(&toggle->gameObject());
+    }
+  }
   platform::Ref<platform::GameObject> shown = display;
   platform::Ref<RearViewCameraController> rear = controller;
   toggle->onClick.AddListener([shown, rear] {

@@ -26,9 +26,10 @@
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_slider.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "scenes/driving_hud_layout.h"
 #include "scenes/ui_kit.h"
-#include "scenes/ui_layout.h"
 #include "ui/on_enable_event.h"
+#include "ui/screen_fit.h"
 #include "vehicle/side_mirror_controller.h"
 
 namespace game::scenes {
@@ -215,10 +216,25 @@ void BuildPointers(GameObject* panel, DS_GameController& gc) {
     Bind(button, gc, [](DS_GameController& g) { g.HighlighterButtonClicked(); });
     return Hidden(&button->gameObject());
   };
-  gc.leftIndicatorHighlighter = pointer("LeftIndicatorPointer", {-262, -250});
+  // Over their buttons; the left one runs on towards the middle, clear of the steering.
+  gc.leftIndicatorHighlighter = pointer("LeftIndicatorPointer", {-242, -250});
   gc.rightIndicatorHighlighter = pointer("RightIndicatorPointer", {-82, -250});
-  // Above the on-screen brake pedal, right of the middle at the bottom.
-  gc.brakePedalHighlighter = pointer("BrakePedalPointer", BesideThePedals({400, -120}));
+  // Over the on-screen brake pedal; the layout puts it there.
+  gc.brakePedalHighlighter = pointer("BrakePedalPointer", {400, -66});
+}
+
+/// Lays the driving HUD out for the screen and the player's steering and pedals, the lesson's
+/// pointers with the controls they point at.
+void LayOut(GameObject* canvas, GameObject* panel, DS_GameController& gc) {
+  auto* layout = canvas->AddComponent<DrivingHudLayout>();
+  layout->Adopt({panel});
+  if (gc.leftIndicatorButton) {
+    layout->KeepWith(gc.leftIndicatorHighlighter.get(), &gc.leftIndicatorButton->gameObject());
+  }
+  if (gc.rightIndicatorButton) {
+    layout->KeepWith(gc.rightIndicatorHighlighter.get(), &gc.rightIndicatorButton->gameObject());
+  }
+  layout->OverTheBrake(gc.brakePedalHighlighter.get());
 }
 
 void BuildMirrors(GameObject* panel, game::SideMirrorController& mirrors) {
@@ -289,8 +305,8 @@ void BuildGamePlay(GameObject* canvas, DS_GameController& gc, game::SideMirrorCo
   BuildMirrors(panel, mirrors);
   BuildSigns(panel, gc);
   BuildPointers(panel, gc);
-  // The player's steering and pedals may be bigger than the layout's.
-  KeepClearOfDrivingControls({panel});
+  // The screen's shape and the player's steering and pedals may differ from the layout's.
+  LayOut(canvas, panel, gc);
 }
 
 void BuildEngineStart(GameObject* canvas, DS_GameController& gc) {
@@ -481,7 +497,8 @@ DrivingSchoolHud BuildDrivingSchoolHud(DS_GameController& gc, int level,
                                        platform::VehicleCamera* camera) {
   DrivingSchoolHud hud;
   GameObject* canvas = platform::CreateUiObject("Canvas");
-  canvas->AddComponent<platform::Canvas>();
+  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>());
+  canvas->AddComponent<ScreenFit>();
   hud.canvas = canvas;
   gc.drivingCanvas = canvas;
 

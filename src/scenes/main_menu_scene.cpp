@@ -34,6 +34,7 @@
 #include "scenes/settings_panel_setup.h"
 #include "scenes/ui_kit.h"
 #include "ui/on_enable_event.h"
+#include "ui/screen_fit.h"
 
 namespace game::scenes {
 
@@ -560,7 +561,8 @@ void BuildMainMenuScene(platform::Scene&) {
   BuildShowroom(*menu, *mover);
 
   GameObject* canvas = platform::CreateUiObject("Canvas");
-  canvas->AddComponent<platform::Canvas>();
+  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>());
+  canvas->AddComponent<ScreenFit>();
   BuildLanding(canvas, *menu, setup);
   BuildSettings(canvas, *menu, setup.background);
   BuildModeSelection(canvas, *menu, setup.background);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "career/game_controller.h"
 #include "career/level_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/ui/ui_rect_transform.h"
+#include "platform/present/ui/ui_selectable.h"
 #include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/driving_controls.h"
 #include "platform/sdl/input_mapper.h"
@@ -78,6 +80,12 @@ class CareerDrivingControlsTest : public testing_support::EngineTest {
     while (SDL_PollEvent(&out)) mapper_.Handle(out);
   }
 
+  /// Plays on a screen of `size` pixels from the next scene on.
+  static void UseScreen(Vec2 size) {
+    platform::Screen::width = static_cast<int>(size.x);
+    platform::Screen::height = static_cast<int>(size.y);
+  }
+
   DrivingControls::Layout layout() const {
     return DrivingControls::LayoutFor(platform::Screen::size());
   }
@@ -134,6 +142,7 @@ struct ControlsCase {
   const char* name;
   float size;
   bool leftHanded;
+  Vec2 screen{1280.0f, 720.0f};
 };
 
 class PlayersControlsTest : public CareerDrivingControlsTest,
@@ -165,17 +174,39 @@ std::vector<platform::GameObject*> ChildrenOf(const char* path) {
 /// stays on the screen.
 void ExpectClearOfControls(const std::vector<platform::GameObject*>& hud,
                            const DrivingControls::Layout& l) {
+  const Vec2 screen = platform::Screen::size();
   for (platform::GameObject* go : hud) {
     if (!go || !go->GetComponent<platform::RectTransform>()) continue;
-    const platform::Rect r = platform::WorldRectOf(*go, platform::Screen::size());
-    if (r.width >= 1280.0f) continue;  // a layer over the whole HUD, not a control
-    // A lesson's pointers point at the controls they name, on them or beside them.
-    if (go->name.ends_with("Pointer")) continue;
+    const platform::Rect r = platform::WorldRectOf(*go, screen);
+    if (r.width >= screen.x) continue;  // a layer over the whole HUD, not a control
     for (const platform::Rect& c : {l.gas, l.brake, l.handbrake, l.left, l.right}) {
       EXPECT_FALSE(Overlap(r, c)) << go->name << " lies over a control";
     }
     EXPECT_FALSE(OverlapsCircle(r, l.wheelCentre, l.wheelRadius)) << go->name << " over the wheel";
-    EXPECT_GE(r.y, 0.0f) << go->name << " stays on the screen";
+    // Within the screen, give or take a pixel of rounding.
+    EXPECT_GE(r.x, -1.0f) << go->name << " runs off the left";
+    EXPECT_GE(r.y, -1.0f) << go->name << " runs off the top";
+    EXPECT_LE(r.x + r.width, screen.x + 1.0f) << go->name << " runs off the right";
+    EXPECT_LE(r.y + r.height, screen.y + 1.0f) << go->name << " runs off the bottom";
+  }
+}
+
+/// No two buttons of `hud` shown now lie one over the other.
+void ExpectApart(std::vector<platform::GameObject*> hud) {
+  std::erase_if(hud, [](platform::GameObject* go) {
+    return !go || !go->GetComponent<platform::Selectable>();
+  });
+  const Vec2 screen = platform::Screen::size();
+  for (std::size_t i = 0; i < hud.size(); ++i) {
+    for (std::size_t j = i + 1; j < hud.size(); ++j) {
+      platform::GameObject* a = hud[i];
+      platform::GameObject* b = hud[j];
+      if (!a || !b || !a->activeInHierarchy() || !b->activeInHierarchy()) continue;
+      const platform::Rect ra = platform::WorldRectOf(*a, screen);
+      const platform::Rect rb = platform::WorldRectOf(*b, screen);
+      if (ra.width >= screen.x || rb.width >= screen.x) continue;
+      EXPECT_FALSE(Overlap(ra, rb)) << a->name << " lies over " << b->name;
+    }
   }
 }
 
@@ -184,14 +215,16 @@ void ExpectClearOfControls(const std::vector<platform::GameObject*>& hud,
 TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
   platform::VehicleSettings::controlsScale = GetParam().size;
   platform::VehicleSettings::leftHanded = GetParam().leftHanded;
+  UseScreen(GetParam().screen);
   StartLevel(2);
   platform::OnScreenControls* model = DrivingControls::Model();
   ASSERT_NE(model, nullptr);
   const DrivingControls::Layout l = layout();
-  EXPECT_EQ(l.gas.center().x < 640.0f, GetParam().leftHanded) << "the pedals' side";
-  EXPECT_EQ(l.wheelCentre.x > 640.0f, GetParam().leftHanded) << "the steering's side";
+  const float middle = GetParam().screen.x * 0.5f;
+  EXPECT_EQ(l.gas.center().x < middle, GetParam().leftHanded) << "the pedals' side";
+  EXPECT_EQ(l.wheelCentre.x > middle, GetParam().leftHanded) << "the steering's side";
   EXPECT_LT(l.left.x, l.right.x) << "the left arrow stays the left one";
-  EXPECT_NEAR(l.gas.height, 200.0f * GetParam().size, 0.01f);
+  EXPECT_NEAR(l.gas.height, 200.0f * GetParam().size * GetParam().screen.y / 720.0f, 0.01f);
 
   struct Press {
     platform::Rect at;
@@ -211,32 +244,50 @@ TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
   std::vector<platform::GameObject*> hud = ChildrenOf("Canvas/GamePlayPanel");
   hud.push_back(platform::FindObject("Canvas/ChatWindow", true));
   ExpectClearOfControls(hud, l);
+  ExpectApart(hud);
 }
 
 TEST_P(PlayersControlsTest, TheSchoolsHudLeavesTheControlsFreeToo) {
   platform::VehicleSettings::controlsScale = GetParam().size;
   platform::VehicleSettings::leftHanded = GetParam().leftHanded;
+  UseScreen(GetParam().screen);
   platform::PrefsStore::SetInt(keys::kMode, 2);
   platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
   platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
   StepFrames(2);
   ExpectClearOfControls(ChildrenOf("Canvas/GamePlay"), layout());
-  // The lesson's pointer at the brake is where the brake is.
+  // The lesson's pointers are where the controls they name are.
+  const Vec2 screen = platform::Screen::size();
   platform::GameObject* pointer = platform::FindObject("Canvas/GamePlay/BrakePedalPointer", true);
   ASSERT_NE(pointer, nullptr);
-  const float x = platform::WorldRectOf(*pointer, platform::Screen::size()).center().x;
-  EXPECT_EQ(x < 640.0f, layout().brake.center().x < 640.0f);
-  EXPECT_LT(std::abs(x - layout().brake.center().x), 80.0f);
+  const float x = platform::WorldRectOf(*pointer, screen).center().x;
+  EXPECT_LT(std::abs(x - layout().brake.center().x), 10.0f);
+  for (const char* name : {"LeftIndicator", "RightIndicator"}) {
+    const std::string path = std::string("Canvas/GamePlay/") + name;
+    platform::GameObject* button = platform::FindObject(path, true);
+    platform::GameObject* over = platform::FindObject(path + "Pointer", true);
+    ASSERT_TRUE(button && over) << name;
+    const platform::Rect b = platform::WorldRectOf(*button, screen);
+    const platform::Rect p = platform::WorldRectOf(*over, screen);
+    EXPECT_NEAR(p.y + p.height, b.y, 1.0f) << name << "'s pointer stands on it";
+    EXPECT_TRUE(p.x < b.x + b.width && b.x < p.x + p.width) << name << "'s pointer is over it";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PlayersControlsTest,
-                         ::testing::Values(ControlsCase{"Small", 0.8f, false},
-                                           ControlsCase{"AsDesigned", 1.0f, false},
-                                           ControlsCase{"Large", 1.2f, false},
-                                           ControlsCase{"SmallLeftHanded", 0.8f, true},
-                                           ControlsCase{"LeftHanded", 1.0f, true},
-                                           ControlsCase{"LargeLeftHanded", 1.2f, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PlayersControlsTest,
+    ::testing::Values(ControlsCase{"Small", 0.8f, false}, ControlsCase{"AsDesigned", 1.0f, false},
+                      ControlsCase{"Large", 1.2f, false},
+                      ControlsCase{"SmallLeftHanded", 0.8f, true},
+                      ControlsCase{"LeftHanded", 1.0f, true},
+                      ControlsCase{"LargeLeftHanded", 1.2f, true},
+                      ControlsCase{"Tablet", 1.0f, false, {1024, 768}},
+                      ControlsCase{"TabletLeftHanded", 1.0f, true, {1024, 768}},
+                      ControlsCase{"LargeTablet", 1.2f, false, {1024, 768}},
+                      ControlsCase{"Phone", 1.0f, false, {844, 390}},
+                      ControlsCase{"PhoneLeftHanded", 1.0f, true, {844, 390}},
+                      ControlsCase{"LargePhone", 1.2f, true, {844, 390}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace sdl_tests
