@@ -7,7 +7,10 @@
 #include "menu/main_menu_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_canvas_group.h"
+#include "platform/present/ui/ui_event_system.h"
 #include "platform/present/ui/ui_rect_transform.h"
+#include "platform/present/ui/ui_screen.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/services/share.h"
@@ -159,6 +162,31 @@ TEST_F(MainMenuSceneTest, TheCarouselShowsItsCardsAfterTheOpeningShow) {
   StepFor(1.0);
   EXPECT_TRUE(Find("Canvas/ModeSelectionPanel/Cards/OpenWorld")->activeSelf());
   EXPECT_FALSE(Find("Canvas/ModeSelectionPanel/Cards/Career")->activeSelf());
+}
+
+// The opening show holds back only the arrows: the first card's Play takes a tap from the first
+// frame it is drawn, while the card still fades in and the arrows are still hidden.
+TEST_F(MainMenuSceneTest, TheFirstCardsPlayTakesATapDuringTheOpeningShow) {
+  PrefsStore::SetInt(keys::kFirstTime, 1);
+  Load();
+  Click("Canvas/LandingPanel/Play");
+  GameObject* play = Find("Canvas/ModeSelectionPanel/Cards/Career/Play");
+  ASSERT_NE(play, nullptr);
+  for (int frame = 0; frame < 600; ++frame) {
+    if (play->activeInHierarchy() && platform::CanvasGroup::EffectiveAlpha(*play) > 0.0f) break;
+    Step();
+  }
+  ASSERT_GT(platform::CanvasGroup::EffectiveAlpha(*play), 0.0f) << "the card never showed";
+  EXPECT_LT(platform::CanvasGroup::EffectiveAlpha(*play), 0.5f) << "the card is still fading in";
+  EXPECT_FALSE(Find("Canvas/ModeSelectionPanel/Right")->activeSelf()) << "the show still runs";
+
+  const platform::Vec2 at = platform::WorldRectOf(*play, platform::Screen::size()).center();
+  platform::UiEventSystem::Get().PointerDown(at);
+  StepFrames(3);
+  platform::UiEventSystem::Get().PointerUp(at);
+  StepFrames(3);
+  EXPECT_TRUE(Find("Canvas/BusSelectionPanel")->activeSelf()) << "the tap chose the career";
+  EXPECT_EQ(PrefsStore::GetInt(keys::kMode), 1);
 }
 
 }  // namespace
