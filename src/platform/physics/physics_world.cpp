@@ -20,6 +20,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
   // New pairs are looked for once a step, the moved boxes' tree against the
   // resting one, instead of once for every box each time it moves.
   broadphase->m_deferedcollide = true;
+  // A moving box's place in the tree reaches a quarter of its size ahead the
+  // way it moves, so a car or a walking figure is re-sorted every few steps
+  // rather than every step (pairs only form earlier; touching is still exact).
+  broadphase->setVelocityPrediction(0.25f);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world =
       std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
