@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_screen.h"
@@ -212,14 +213,6 @@ void DrivingHudLayout::Relayout() {
 
   // Bigger steering and pedals take more of the bottom corners: the bottom row beside them
   // moves towards the middle by as much as they grew, where the row has room for it.
-  std::vector<Vec2> shifted = places;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Vec2 at = items_[i].at;
-    if (at.y > kBottomRow || at.x == 0.0f) continue;
-    const bool left = at.x < 0.0f;
-    const float growth = std::max(0.0f, CornerOf(f, left).width - DesignWidth(f, left));
-    shifted[i].x += left ? growth : -growth;
-  }
   // The row has room when nothing it moved, a pointer with it included, comes to stand in a
   // corner or over a shown control.
   auto inACorner = [&f](Vec2 place, Vec2 size) {
@@ -232,31 +225,61 @@ void DrivingHudLayout::Relayout() {
     }
     return false;
   };
-  bool roomy = true;
-  for (std::size_t i = 0; i < items_.size() && roomy; ++i) {
-    if (items_[i].shown && shifted[i] != places[i] && inACorner(shifted[i], items_[i].size)) {
-      roomy = false;
-    }
-  }
-  for (const Follower& follower : followers_) {
-    for (std::size_t t = 0; t < items_.size() && roomy && follower.rect; ++t) {
-      if (items_[t].rect.get() != follower.target.get() || shifted[t] == places[t]) continue;
-      const Vec2 place = Anchored(follower.at, f.half) + (shifted[t] - places[t]);
-      if (inACorner(place, follower.rect->sizeDelta)) roomy = false;
-    }
-  }
-  for (std::size_t i = 0; i < items_.size() && roomy; ++i) {
-    for (std::size_t j = i + 1; j < items_.size() && roomy; ++j) {
-      const Item& a = items_[i];
-      const Item& b = items_[j];
-      if (!a.shown || !b.shown) continue;
-      if (Overlap(shifted[i], a.size, shifted[j], b.size) &&
-          !Overlap(places[i], a.size, places[j], b.size)) {
-        roomy = false;
+  auto roomy = [&](const std::vector<Vec2>& shifted) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].shown && shifted[i] != places[i] && inACorner(shifted[i], items_[i].size)) {
+        return false;
       }
     }
+    for (const Follower& follower : followers_) {
+      for (std::size_t t = 0; t < items_.size() && follower.rect; ++t) {
+        if (items_[t].rect.get() != follower.target.get() || shifted[t] == places[t]) continue;
+        const Vec2 place = Anchored(follower.at, f.half) + (shifted[t] - places[t]);
+        if (inACorner(place, follower.rect->sizeDelta)) return false;
+      }
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      for (std::size_t j = i + 1; j < items_.size(); ++j) {
+        const Item& a = items_[i];
+        const Item& b = items_[j];
+        if (!a.shown || !b.shown) continue;
+        if (Overlap(shifted[i], a.size, shifted[j], b.size) &&
+            !Overlap(places[i], a.size, places[j], b.size)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  auto shift = [&](bool leftRow, bool rightRow) {
+    std::vector<Vec2> shifted = places;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Vec2 at = items_[i].at;
+      if (at.y > kBottomRow || at.x == 0.0f) continue;
+      const bool left = at.x < 0.0f;
+      if (!(left ? leftRow : rightRow)) continue;
+      const float growth = std::max(0.0f, CornerOf(f, left).width - DesignWidth(f, left));
+      shifted[i].x += left ? growth : -growth;
+    }
+    return shifted;
+  };
+  // Both rows if they fit side by side; else the fuller row keeps the bottom and the other goes
+  // up below.
+  int shownLeft = 0;
+  int shownRight = 0;
+  for (const Item& item : items_) {
+    if (!item.shown || item.at.y > kBottomRow || item.at.x == 0.0f) continue;
+    ++(item.at.x < 0.0f ? shownLeft : shownRight);
   }
-  if (roomy) places = shifted;
+  const bool leftFirst = shownLeft >= shownRight;
+  for (const auto& [leftRow, rightRow] : {std::pair{true, true}, std::pair{leftFirst, !leftFirst},
+                                          std::pair{!leftFirst, leftFirst}}) {
+    std::vector<Vec2> shifted = shift(leftRow, rightRow);
+    if (roomy(shifted)) {
+      places = std::move(shifted);
+      break;
+    }
+  }
 
   // Whatever still stands in a corner goes up over the steering or the pedals.
   std::vector<float> rise(items_.size(), 0.0f);
