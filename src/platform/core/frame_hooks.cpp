@@ -7,46 +7,66 @@
 
 namespace platform {
 
+void FrameHookLists::Walk::Append(Behaviour* b, FrameRunner run) {
+  std::size_t at = items.size();
+  items.push_back(b);
+  if (!runs.empty() && runs.back().run == run && runs.back().to == at) {
+    ++runs.back().to;
+  } else {
+    runs.push_back({at, at + 1, run});
+  }
+}
+
 void FrameHookLists::Add(Behaviour& b, unsigned hooks, const FrameRunners* runners) {
   const FrameRunners* own = runners ? runners : RunnersOf<Behaviour>();
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
     if (!(hooks & (1u << list))) continue;
-    b.hookSlot_[list] = static_cast<std::uint32_t>(lists_[list].size());
-    lists_[list].push_back({&b, own->walks[list]});
+    b.hookSlot_[list] = static_cast<std::uint32_t>(lists_[list].items.size());
+    lists_[list].Append(&b, own->walks[list]);
   }
 }
 
 void FrameHookLists::Remove(Behaviour& b) {
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
-    std::vector<FrameHookEntry>& items = lists_[list];
+    std::vector<Behaviour*>& items = lists_[list].items;
     std::size_t slot = b.hookSlot_[list];
-    if (slot < items.size() && items[slot].behaviour == &b) items[slot].behaviour = nullptr;
+    if (slot < items.size() && items[slot] == &b) items[slot] = nullptr;
   }
 }
 
 void FrameHookLists::Compact() {
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
-    std::vector<FrameHookEntry>& items = lists_[list];
-    std::erase_if(items, [](const FrameHookEntry& e) { return e.behaviour == nullptr; });
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      items[i].behaviour->hookSlot_[list] = static_cast<std::uint32_t>(i);
+    Walk& walk = lists_[list];
+    if (std::find(walk.items.begin(), walk.items.end(), nullptr) == walk.items.end()) continue;
+    Walk kept;
+    kept.items.reserve(walk.items.size());
+    for (const FrameHookRun& run : walk.runs) {
+      for (std::size_t k = run.from; k < run.to; ++k) {
+        Behaviour* b = walk.items[k];
+        if (!b) continue;
+        b->hookSlot_[list] = static_cast<std::uint32_t>(kept.items.size());
+        kept.Append(b, run.run);
+      }
     }
+    walk = std::move(kept);
   }
 }
 
 void FrameHookLists::Clear() {
-  for (auto& list : lists_) list.clear();
+  for (Walk& walk : lists_) {
+    walk.items.clear();
+    walk.runs.clear();
+  }
 }
 
 void FrameHookLists::Call(FrameWalk walk, const char* name) {
-  const std::vector<FrameHookEntry>& items = lists_[static_cast<std::size_t>(walk)];
-  const std::size_t count = items.size();
-  for (std::size_t i = 0; i < count;) {
-    FrameRunner run = items[i].run;
-    std::size_t end = i + 1;
-    while (end < count && items[end].run == run) ++end;
-    run(items, i, end, name);
-    i = end;
+  const Walk& w = lists_[static_cast<std::size_t>(walk)];
+  // Behaviours added while this walk runs (at the end of the lists) wait for the next.
+  const std::size_t count = w.items.size();
+  const std::size_t runs = w.runs.size();
+  for (std::size_t r = 0; r < runs; ++r) {
+    FrameHookRun run = w.runs[r];  // a copy: the list may grow while the run is called
+    run.run(w.items, run.from, std::min(run.to, count), name);
   }
 }
 

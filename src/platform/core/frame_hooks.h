@@ -4,12 +4,13 @@
 // Destroyed behaviours leave a hole until the end of the frame, so a walk
 // tolerates behaviours added and removed while it runs.
 //
-// Each entry carries its class's runner, made when the behaviour was added
-// (AddComponent<T>): a run of neighbours of one class is called by one loop
-// that names that class's hook directly, so the call needs no virtual lookup
-// and a small hook is compiled into the loop. With the behaviours of a class
-// side by side in memory (ComponentPool), a walk over many of one kind costs
-// little more than a plain loop over them.
+// A walk is a plain list of behaviours and, beside it, the runs of neighbours
+// of one class, each with its class's runner, made when the behaviour was
+// added (AddComponent<T>). A run is called by one loop that names that class's
+// hook directly, so the call needs no virtual lookup and a small hook is
+// compiled into the loop; the walk reads each entry once. With the behaviours
+// of a class side by side in memory (ComponentPool), a walk over many of one
+// kind costs little more than a plain loop over them.
 #include <array>
 #include <cstddef>
 #include <exception>
@@ -24,12 +25,14 @@ namespace platform {
 enum class FrameWalk : std::size_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
 inline constexpr std::size_t kFrameWalkCount = 3;
 
-struct FrameHookEntry;
-/// Calls one walk's hook on the started live behaviours of `items[from, to)`.
-using FrameRunner = void (*)(const std::vector<FrameHookEntry>& items, std::size_t from,
-                             std::size_t to, const char* hook);
-struct FrameHookEntry {
-  Behaviour* behaviour;  // null once removed
+/// Calls one walk's hook on the started live behaviours of `items[from, to)`
+/// (null once removed).
+using FrameRunner = void (*)(const std::vector<Behaviour*>& items, std::size_t from, std::size_t to,
+                             const char* hook);
+/// Neighbours `[from, to)` of a walk whose class has runner `run`.
+struct FrameHookRun {
+  std::size_t from;
+  std::size_t to;
   FrameRunner run;
 };
 /// A class's runners, one per walk.
@@ -91,19 +94,19 @@ class FrameHookLists {
   }
 
   template <class T, FrameWalk W>
-  static void Run(const std::vector<FrameHookEntry>& items, std::size_t from, std::size_t to,
+  static void Run(const std::vector<Behaviour*>& items, std::size_t from, std::size_t to,
                   const char* hook) {
     // One guard around the run; after an error the run goes on from the next one.
     std::size_t k = from;
     while (k < to) {
       try {
         for (; k < to; ++k) {
-          Behaviour* b = items[k].behaviour;
+          Behaviour* b = items[k];
           if (!b || !b->live_ || !b->started_) continue;
           Invoke<T, W>(*b);
         }
       } catch (...) {
-        Failed(hook, items[k].behaviour, std::current_exception());
+        Failed(hook, items[k], std::current_exception());
         ++k;
       }
     }
@@ -111,7 +114,13 @@ class FrameHookLists {
 
   static void Failed(const char* hook, const Behaviour* b, const std::exception_ptr& error);
 
-  std::array<std::vector<FrameHookEntry>, kFrameWalkCount> lists_;
+  /// One walk: its behaviours in creation order and their runs of one class.
+  struct Walk {
+    std::vector<Behaviour*> items;
+    std::vector<FrameHookRun> runs;
+    void Append(Behaviour* b, FrameRunner run);
+  };
+  std::array<Walk, kFrameWalkCount> lists_;
 };
 
 }  // namespace platform
