@@ -126,16 +126,17 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   friend class FrameHookLists;
-  // Packed so that a small behaviour's own fields share the first cache line
-  // with what the frame walk reads (the vtable pointer and the flags).
+  // Packed into eight bytes (the walks keep each behaviour's place in their
+  // lists themselves), so that a small behaviour's own fields share the
+  // cache line with what the frame walk reads (the vtable pointer and the
+  // flags) and a walk over many small ones reads less memory.
   std::uint32_t engineIndex_ = 0;
-  std::uint32_t hookSlot_[3] = {0, 0, 0};
   std::uint16_t hooks_ = kAllHooks;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool live_ = false;
-  bool destroyed_ = false;
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool live_ : 1 = false;
+  bool destroyed_ : 1 = false;
 };
 
 }  // namespace platform

@@ -178,7 +178,7 @@ void Engine::Compact() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     behaviours_[i]->engineIndex_ = static_cast<std::uint32_t>(i);
   }
-  hooks_.Compact();
+  hooks_.Compact(behaviours_.size());
   behavioursDirty_ = false;
 }
 

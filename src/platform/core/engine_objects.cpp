@@ -11,8 +11,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   Scene& scene = parent ? *parent->gameObject().scene_ : CreationScene();
   auto object = std::make_unique<GameObject>(std::move(name));
   GameObject* raw = object.get();
-  raw->scene_ = &scene;
-  scene.objects_.push_back(std::move(object));
+  scene.Add(std::move(object));
   auto transform = std::make_unique<Transform>();
   transform->owner_ = raw;
   raw->transform_ = transform.get();
@@ -128,11 +127,8 @@ void Engine::Reparent(Transform& child, Transform* parent) {
 void Engine::MoveToScene(GameObject& object, Scene& scene) {
   Scene* from = object.scene_;
   if (from == &scene) return;
-  auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
-                         [&](const auto& p) { return p.get() == &object; });
-  if (it != from->objects_.end()) {
-    scene.objects_.push_back(std::move(*it));
-    from->objects_.erase(it);
+  if (std::unique_ptr<GameObject> owned = from->Take(object)) {
+    scene.Add(std::move(owned));
   }
   object.scene_ = &scene;
   std::vector<Transform*> children = object.transform_->children_;
@@ -203,12 +199,8 @@ void Engine::ReleaseObject(GameObject& object) {
     c->MarkDestroyed();
   }
   object.MarkDestroyed();
-  Scene* scene = object.scene_;
-  auto it = std::find_if(scene->objects_.begin(), scene->objects_.end(),
-                         [&](const auto& p) { return p.get() == &object; });
-  if (it != scene->objects_.end()) {
-    graveyard_.push_back(std::move(*it));
-    scene->objects_.erase(it);
+  if (std::unique_ptr<GameObject> owned = object.scene_->Take(object)) {
+    graveyard_.push_back(std::move(owned));
   }
 }
 

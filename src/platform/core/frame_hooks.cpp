@@ -19,32 +19,38 @@ void FrameHookLists::Walk::Append(Behaviour* b, FrameRunner run) {
 
 void FrameHookLists::Add(Behaviour& b, unsigned hooks, const FrameRunners* runners) {
   const FrameRunners* own = runners ? runners : RunnersOf<Behaviour>();
+  if (slots_.size() <= b.engineIndex_)
+    slots_.resize(b.engineIndex_ + 1, {kNoSlot, kNoSlot, kNoSlot});
+  auto& slots = slots_[b.engineIndex_];
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
+    slots[list] = kNoSlot;
     if (!(hooks & (1u << list))) continue;
-    b.hookSlot_[list] = static_cast<std::uint32_t>(lists_[list].items.size());
+    slots[list] = static_cast<std::uint32_t>(lists_[list].items.size());
     lists_[list].Append(&b, own->walks[list]);
   }
 }
 
 void FrameHookLists::Remove(Behaviour& b) {
+  if (b.engineIndex_ >= slots_.size()) return;
+  const auto& slots = slots_[b.engineIndex_];
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
     std::vector<Behaviour*>& items = lists_[list].items;
-    std::size_t slot = b.hookSlot_[list];
+    std::size_t slot = slots[list];
     if (slot < items.size() && items[slot] == &b) items[slot] = nullptr;
   }
 }
 
-void FrameHookLists::Compact() {
+void FrameHookLists::Compact(std::size_t behaviours) {
+  slots_.assign(behaviours, {kNoSlot, kNoSlot, kNoSlot});
   for (std::size_t list = 0; list < kFrameWalkCount; ++list) {
     Walk& walk = lists_[list];
-    if (std::find(walk.items.begin(), walk.items.end(), nullptr) == walk.items.end()) continue;
     Walk kept;
     kept.items.reserve(walk.items.size());
     for (const FrameHookRun& run : walk.runs) {
       for (std::size_t k = run.from; k < run.to; ++k) {
         Behaviour* b = walk.items[k];
         if (!b) continue;
-        b->hookSlot_[list] = static_cast<std::uint32_t>(kept.items.size());
+        slots_[b->engineIndex_][list] = static_cast<std::uint32_t>(kept.items.size());
         kept.Append(b, run.run);
       }
     }
@@ -57,6 +63,7 @@ void FrameHookLists::Clear() {
     walk.items.clear();
     walk.runs.clear();
   }
+  slots_.clear();
 }
 
 void FrameHookLists::Call(FrameWalk walk, const char* name) {

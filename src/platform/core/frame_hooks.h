@@ -13,6 +13,7 @@
 // kind costs little more than a plain loop over them.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <vector>
@@ -52,12 +53,14 @@ class FrameHookLists {
   }
 
   /// Lists `b` in the walks whose bit `hooks` (FrameHook) has; without
-  /// `runners` its hooks are called through the vtable.
+  /// `runners` its hooks are called through the vtable. `b`'s engine index
+  /// is its place in creation order, set before it is added.
   void Add(Behaviour& b, unsigned hooks, const FrameRunners* runners = nullptr);
   /// Leaves a hole where `b` was.
   void Remove(Behaviour& b);
-  /// Closes the holes (end of frame).
-  void Compact();
+  /// Closes the holes (end of frame), once the engine has numbered its
+  /// `behaviours` live behaviours afresh.
+  void Compact(std::size_t behaviours);
   void Clear();
 
   /// Calls the walk's hook on every started live behaviour of `walk`, each
@@ -121,6 +124,9 @@ class FrameHookLists {
     void Append(Behaviour* b, FrameRunner run);
   };
   std::array<Walk, kFrameWalkCount> lists_;
+  /// Each behaviour's place in each walk, by engine index (kNoSlot: not in it).
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  std::vector<std::array<std::uint32_t, kFrameWalkCount>> slots_;
 };
 
 }  // namespace platform

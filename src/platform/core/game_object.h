@@ -58,11 +58,13 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class Scene;
   friend class Transform;
   Component* Attach(std::unique_ptr<Component> component, unsigned hooks,
                     const FrameRunners* runners);
 
   Scene* scene_ = nullptr;
+  std::size_t sceneSlot_ = 0;  // its place in the scene's list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

@@ -34,9 +34,32 @@ int ResolveName(std::string_view name) {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& go : objects_) {
-    if (go->alive() && !go->transform().parent()) roots.push_back(go.get());
+    if (go && go->alive() && !go->transform().parent()) roots.push_back(go.get());
   }
   return roots;
+}
+
+void Scene::Add(std::unique_ptr<GameObject> object) {
+  object->scene_ = this;
+  object->sceneSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Take(const GameObject& object) {
+  std::size_t slot = object.sceneSlot_;
+  if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+  std::unique_ptr<GameObject> taken = std::move(objects_[slot]);
+  // Closed once they are half the list, so each taken object pays for a
+  // couple of moves at most, however big the scene.
+  if (++holes_ * 2 > objects_.size()) Compact();
+  return taken;
+}
+
+void Scene::Compact() {
+  if (holes_ == 0) return;
+  std::erase(objects_, nullptr);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+  holes_ = 0;
 }
 
 void SceneCatalog::Register(const std::string& name, Builder build) {

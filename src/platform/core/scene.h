@@ -30,7 +30,7 @@ class Scene {
   bool isLoaded() const { return loaded_; }
   SceneId id() const { return {name_, buildIndex_, handle_}; }
   std::vector<GameObject*> GetRootGameObjects() const;
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return objects_.size() - holes_; }
 
  private:
   friend class Engine;
@@ -38,7 +38,15 @@ class Scene {
   int buildIndex_ = -1;
   int handle_ = 0;
   bool loaded_ = true;
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  // Creation order. A destroyed or moved object leaves a hole (null), closed
+  // once holes are half the list, so taking one out costs the same in any scene.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t holes_ = 0;
+  /// Hands `object` over, leaving a hole (empty when it is not in this scene).
+  std::unique_ptr<GameObject> Take(const GameObject& object);
+  void Add(std::unique_ptr<GameObject> object);
+  /// Closes the holes.
+  void Compact();
 };
 
 /// The scenes of the game in build order; a scene's build index is its position.

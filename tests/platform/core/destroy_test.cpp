@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "recorder.h"
 #include "support/engine_fixture.h"
 
@@ -96,6 +99,38 @@ TEST_F(DestroyTest, SurvivingObjectsOutliveSceneChanges) {
   EXPECT_TRUE(FindObject("Keeper/Child"));
   EXPECT_FALSE(local);
   EXPECT_TRUE(FindObject("TwoRoot"));
+}
+
+// Taking objects out of a scene leaves holes, closed now and then: the scene's
+// count and its roots read right at once, in creation order, and objects made
+// afterwards go after the survivors.
+TEST_F(DestroyTest, ASceneCountsAndListsItsObjectsRightWhileOthersGo) {
+  Scene& scene = SceneManager::GetActiveScene();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(Create("O" + std::to_string(i)));
+  Create("Child", &made[4]->transform());
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (GameObject* root : scene.GetRootGameObjects()) n.push_back(root->name);
+    return n;
+  };
+  EXPECT_EQ(scene.objectCount(), 7u);
+
+  DestroyImmediate(made[1]);
+  DestroyImmediate(made[4]);  // and its child
+  DontDestroyOnLoad(made[0]);
+  EXPECT_EQ(scene.objectCount(), 3u);
+  EXPECT_EQ(SceneManager::PersistentScene().objectCount(), 1u);
+  EXPECT_THAT(names(), testing::ElementsAre("O2", "O3", "O5"));
+  Step();
+  Create("O6");
+  EXPECT_THAT(names(), testing::ElementsAre("O2", "O3", "O5", "O6"));
+  DestroyImmediate(FindObject("O3"));
+  DestroyImmediate(FindObject("O6"));
+  Step();
+  EXPECT_EQ(scene.objectCount(), 2u);
+  EXPECT_THAT(names(), testing::ElementsAre("O2", "O5"));
+  ASSERT_NE(FindObject("O0"), nullptr) << "the persistent one is still found";
 }
 
 }  // namespace

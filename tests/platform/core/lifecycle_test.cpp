@@ -49,6 +49,47 @@ TEST_F(LifecycleTest, ComponentsAreCalledInCreationOrder) {
   EXPECT_LT(x, y);
 }
 
+// Neighbours of one class are called by one loop: runs of different classes,
+// holes left by destroyed ones and the closing of the holes at the end of the
+// frame keep the creation order.
+TEST_F(LifecycleTest, MixedClassesKeepTheirOrderThroughDestructionAndAdditions) {
+  struct Other : Behaviour {
+    std::string label;
+    void Update() override { Journal().push_back(label + ".Update"); }
+  };
+  auto other = [&](const std::string& label) {
+    auto* o = Create(label)->AddComponent<Other>();
+    o->label = label;
+    return o;
+  };
+  AddRecorder(Create("a1"), "a1");
+  AddRecorder(Create("a2"), "a2");
+  other("b1");
+  Other* b2 = other("b2");
+  Recorder* a3 = AddRecorder(Create("a3"), "a3");
+  other("b3");
+  Step();
+  auto updates = [] {
+    std::vector<std::string> u;
+    for (const std::string& line : Journal()) {
+      if (line.ends_with(".Update")) u.push_back(line.substr(0, line.find('.')));
+    }
+    Journal().clear();
+    return u;
+  };
+  EXPECT_THAT(updates(), ElementsAre("a1", "a2", "b1", "b2", "a3", "b3"));
+
+  DestroyImmediate(&b2->gameObject());
+  a3->SetEnabled(false);
+  AddRecorder(Create("a4"), "a4");
+  other("b4");
+  Step();  // the new ones start in it; the holes close at its end
+  EXPECT_THAT(updates(), ElementsAre("a1", "a2", "b1", "b3", "a4", "b4"));
+  a3->SetEnabled(true);
+  Step();
+  EXPECT_THAT(updates(), ElementsAre("a1", "a2", "b1", "a3", "b3", "a4", "b4"));
+}
+
 TEST_F(LifecycleTest, ABuildDelaysAwakeUntilFieldsAreSet) {
   struct Reader : Behaviour {
     int value = 0;
