@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 struct LogState {
-  std::vector<Log::Line> captured;
+  std::deque<Log::Line> captured;
+  std::size_t capturedBytes = 0;
+  std::size_t dropped = 0;
   Log::Level echoLevel = Log::Level::Info;
   bool echo = true;
 };
@@ -19,15 +21,30 @@ LogState& State() {
 void Log::Write(Level level, std::string_view text) {
   LogState& s = State();
   s.captured.push_back({level, std::string(text)});
+  s.capturedBytes += text.size();
+  // The newest line always stays, however long.
+  while (s.captured.size() > 1 &&
+         (s.captured.size() > kCaptureLines || s.capturedBytes > kCaptureBytes)) {
+    s.capturedBytes -= s.captured.front().text.size();
+    s.captured.pop_front();
+    ++s.dropped;
+  }
   if (s.echo && level >= s.echoLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                  text.data());
   }
 }
 
-const std::vector<Log::Line>& Log::Captured() { return State().captured; }
+const std::deque<Log::Line>& Log::Captured() { return State().captured; }
 
-void Log::ClearCapture() { State().captured.clear(); }
+std::size_t Log::droppedCount() { return State().dropped; }
+
+void Log::ClearCapture() {
+  LogState& s = State();
+  s.captured.clear();
+  s.capturedBytes = 0;
+  s.dropped = 0;
+}
 
 bool Log::Contains(std::string_view fragment) {
   for (const Line& line : State().captured) {
