@@ -1,7 +1,10 @@
 #include "platform/present/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
@@ -17,7 +20,34 @@ std::unordered_map<int, std::string>& HashNames() {
   return names;
 }
 
+/// The ids HashNames surely holds, one per slot by the id's low bits, so the
+/// names a frame hashes again and again (parameters set every frame) don't
+/// look the table up each time. Wider than an int, so the empty mark is no id.
+std::array<std::int64_t, 256>& RecordedIds() {
+  static std::array<std::int64_t, 256> ids = [] {
+    std::array<std::int64_t, 256> empty{};
+    empty.fill(-(std::int64_t{1} << 40));
+    return empty;
+  }();
+  return ids;
+}
+
+/// FNV-1a over the name's bytes.
+int HashOf(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
 constexpr double kSnap = 1e-6;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -116,14 +146,12 @@ const AnimatorState* AnimatorController::FindState(int nameHash) const {
 // ---------------------------------------------------------------- animator
 
 int Animator::StringToHash(const std::string& name) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  int id = static_cast<int>(h);
+  int id = HashOf(name);
+  std::int64_t& recorded = RecordedIds()[static_cast<std::uint32_t>(id) & 0xFFu];
+  if (recorded == id) return id;
   auto& names = HashNames();
   if (names.size() < 4096) names.try_emplace(id, name);
+  if (names.contains(id)) recorded = id;
   return id;
 }
 
@@ -371,9 +399,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions) {
+    int id = StringToHash(c.parameter);
     for (Value& v : values_) {
-      if (v.type == AnimatorParameterType::Trigger && v.nameHash == StringToHash(c.parameter))
-        v.b = false;
+      if (v.type == AnimatorParameterType::Trigger && v.nameHash == id) v.b = false;
     }
   }
 }
@@ -448,16 +476,26 @@ void Animator::Advance(float seconds) {
   ApplyCurves();
 }
 
-Transform* Animator::CurveTarget(const std::string& path) {
-  if (path.empty()) return &transform();
-  for (auto& [p, ref] : targets_) {
-    if (p == path) {
-      if (!ref) ref = transform().Find(path);
-      return ref.get();
+Animator::CurveTarget Animator::FindCurveTarget(const std::string& path) {
+  if (path.empty()) return {&transform(), &ownEuler_};
+  for (PathTarget& t : targets_) {
+    if (t.path == path) {
+      if (!t.ref) t.ref = transform().Find(path);
+      return {t.ref.get(), &t.euler};
     }
   }
-  targets_.emplace_back(path, transform().Find(path));
-  return targets_.back().second.get();
+  targets_.push_back({path, transform().Find(path), {}});
+  return {targets_.back().ref.get(), &targets_.back().euler};
+}
+
+// Writing the same angles onto the rotation they made last time changes no bit,
+// so it is left out: the sines and cosines are most of a held pose's cost.
+void Animator::WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees) {
+  if (memo.set && SameBits(memo.degrees, degrees) && SameBits(memo.rotation, t.localRotation)) {
+    return;
+  }
+  t.SetLocalEulerAngles(degrees);
+  memo = {true, degrees, t.localRotation};
 }
 
 void Animator::ApplyCurves() {
@@ -477,13 +515,14 @@ void Animator::ApplyCurves() {
     }
     return Vec3{0.0f};
   };
-  auto write = [](Transform& t, TransformCurve::Property prop, const Vec3& v) {
+  auto write = [](const CurveTarget& target, TransformCurve::Property prop, const Vec3& v) {
+    Transform& t = *target.transform;
     switch (prop) {
       case TransformCurve::Property::LocalPosition:
         t.localPosition = v;
         break;
       case TransformCurve::Property::LocalEulerAngles:
-        t.SetLocalEulerAngles(v);
+        WriteEuler(t, *target.euler, v);
         break;
       case TransformCurve::Property::LocalScale:
         t.localScale = v;
@@ -496,8 +535,8 @@ void Animator::ApplyCurves() {
       there && fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
   if (here) {
     for (const TransformCurve& c : here->curves) {
-      Transform* target = CurveTarget(c.path);
-      if (!target) continue;
+      CurveTarget target = FindCurveTarget(c.path);
+      if (!target.transform) continue;
       Vec3 v = sample(*here, current_, c);
       if (there) {
         auto match = std::find_if(
@@ -505,7 +544,7 @@ void Animator::ApplyCurves() {
             [&](const TransformCurve& o) { return o.path == c.path && o.property == c.property; });
         if (match != there->curves.end()) v = v + (sample(*there, next_, *match) - v) * w;
       }
-      write(*target, c.property, v);
+      write(target, c.property, v);
     }
   }
   if (there) {
@@ -515,10 +554,10 @@ void Animator::ApplyCurves() {
                                           return o.path == c.path && o.property == c.property;
                                         });
       if (shared) continue;
-      Transform* target = CurveTarget(c.path);
-      if (!target) continue;
-      Vec3 now = read(*target, c.property);
-      write(*target, c.property, now + (sample(*there, next_, c) - now) * w);
+      CurveTarget target = FindCurveTarget(c.path);
+      if (!target.transform) continue;
+      Vec3 now = read(*target.transform, c.property);
+      write(target, c.property, now + (sample(*there, next_, c) - now) * w);
     }
   }
 }

@@ -221,8 +221,21 @@ class Animator : public Behaviour, public PresentTickable {
   void AdvancePlayhead(Playhead& p, double seconds);
   float Normalized(const Playhead& p) const;
   AnimatorStateInfo Info(const Playhead& p) const;
+  /// The local rotation last written from Euler angles, so a pose held still
+  /// (a closed door, a figure at rest) is not worked out again every frame.
+  struct EulerMemo {
+    bool set = false;
+    Vec3 degrees{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  /// Where a curve writes; a null transform when its path finds nothing.
+  struct CurveTarget {
+    Transform* transform = nullptr;
+    EulerMemo* euler = nullptr;
+  };
+  static void WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees);
   void ApplyCurves();
-  Transform* CurveTarget(const std::string& path);
+  CurveTarget FindCurveTarget(const std::string& path);
   void WarnOnce(int id, const std::string& what) const;
 
   mutable AnimatorControllerPtr bound_;
@@ -234,7 +247,13 @@ class Animator : public Behaviour, public PresentTickable {
   mutable float fadeDuration_ = 0.0f;
   mutable float fadeElapsed_ = 0.0f;
   bool resetOnEnable_ = false;
-  std::vector<std::pair<std::string, Ref<Transform>>> targets_;
+  struct PathTarget {
+    std::string path;
+    Ref<Transform> ref;
+    EulerMemo euler;
+  };
+  std::vector<PathTarget> targets_;
+  EulerMemo ownEuler_;
   mutable std::vector<int> warned_;
 };
 

@@ -24,10 +24,11 @@ void PresentSystem::Merge() {
                    [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
+// The ticks only add to pending_, so entries_ stands still while it is walked
+// and an entry is read in place (no copy of its token's count each frame).
 void PresentSystem::FrameStart() {
   Merge();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
+  for (const Entry& e : entries_) {
     if (!e.token->alive) continue;
     Engine::Guard("PresentFrameStart", *e.host, [&] { e.tick->PresentFrameStart(); });
   }
@@ -35,8 +36,7 @@ void PresentSystem::FrameStart() {
 
 void PresentSystem::AfterLateUpdate() {
   Merge();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
+  for (const Entry& e : entries_) {
     if (!e.token->alive || !e.host->isActiveAndEnabled()) continue;
     Engine::Guard("PresentTick", *e.host, [&] { e.tick->PresentTick(); });
   }

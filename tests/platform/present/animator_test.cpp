@@ -162,6 +162,26 @@ TEST_F(AnimatorTest, StateCurvesMoveTheNamedChild) {
   EXPECT_NEAR(door->transform().localEulerAngles().y, 90.0f, 1e-3f);
 }
 
+// A held pose is not worked out again each frame, but a part that something
+// else turned is put back on the next one.
+TEST_F(AnimatorTest, AHeldPoseIsPutBackWhenSomethingElseMovesThePart) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Ajar").Curve("Door", TransformCurve::Property::LocalEulerAngles,
+                            {{0.0f, {0, 30, 0}}});
+  Animator* gate = MakeAnimator(c, "Gate");
+  auto* door = Create("Door", &gate->transform());
+  Step();
+  Step();
+  platform::Quat held = door->transform().localRotation;
+  EXPECT_NEAR(door->transform().localEulerAngles().y, 30.0f, 1e-3f);
+  door->transform().localRotation = platform::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  Step();
+  EXPECT_EQ(door->transform().localRotation, held);
+  door->transform().SetLocalEulerAngles({0, 31, 0});
+  Step();
+  EXPECT_EQ(door->transform().localRotation, held);
+}
+
 TEST_F(AnimatorTest, CrossFadeReportsBothStatesUntilDone) {
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("walk");
