@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/platform.h"
+#include "platform/present/animator.h"
 
 namespace {
 using namespace platform;
@@ -76,6 +77,62 @@ void BM_FrameOverheadRatio(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_FrameOverheadRatio);
+
+// A tenth of a scene of N objects destroyed one by one, then the frame that
+// closes the holes: the same per object however big the scene.
+void BM_DestroyTenthOfScene(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Log::SetEcho(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine::Reset();
+    std::vector<GameObject*> made;
+    made.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) made.push_back(CreateGameObject("O"));
+    state.ResumeTiming();
+    for (int i = 0; i < n; i += 10) DestroyImmediate(made[static_cast<std::size_t>(i)]);
+    Engine::Get().Step(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations() * (n / 10));
+  Engine::Reset();
+}
+BENCHMARK(BM_DestroyTenthOfScene)->Arg(1000)->Arg(10000)->Arg(40000);
+
+// 400 walking figures' animators, four limbs each, half of them standing at
+// rest (a held pose) and half swinging their limbs, their walking flag set by
+// name every frame as the game's walkers do.
+void BM_Animators400Figures(benchmark::State& state) {
+  Engine::Reset();
+  Log::SetEcho(false);
+  using P = TransformCurve::Property;
+  const char* limbs[] = {"ArmL", "ArmR", "LegL", "LegR"};
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("Walking");
+  AnimatorState& rest = c->AddState("Rest", 1.0f, true);
+  for (const char* limb : limbs) rest.Curve(limb, P::LocalEulerAngles, {{0.0f, Vec3{0.0f}}});
+  AnimatorState& walk = c->AddState("Walk", 1.0f, true);
+  for (const char* limb : limbs) {
+    walk.Curve(limb, P::LocalEulerAngles,
+               {{0.0f, {-30, 0, 0}}, {0.5f, {30, 0, 0}}, {1.0f, {-30, 0, 0}}});
+  }
+  c->AddTransition("Rest", "Walk").If("Walking");
+  c->AddTransition("Walk", "Rest").IfNot("Walking");
+  std::vector<Animator*> animators;
+  for (int i = 0; i < 400; ++i) {
+    GameObject* figure = CreateGameObject("Figure");
+    for (const char* limb : limbs) CreateGameObject(limb, &figure->transform());
+    auto* animator = figure->AddComponent<Animator>();
+    animator->runtimeAnimatorController = c;
+    animators.push_back(animator);
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->SetBool("Walking", i % 2 == 1);
+    Engine::Get().Step(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(animators.size()));
+  Engine::Reset();
+}
+BENCHMARK(BM_Animators400Figures);
 
 struct Waiter : Behaviour {
   long long resumes = 0;
