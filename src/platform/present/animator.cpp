@@ -183,6 +183,10 @@ bool Animator::EnsureBound() const {
   bool fresh = runtimeAnimatorController != bound_;
   if (!fresh && boundStates_ == c->states.size() && boundParameters_ == c->parameters.size())
     return true;
+  if (fresh) {
+    transitionsOf_ = nullptr;
+    curveTargets_.clear();
+  }
   std::vector<Value> old = fresh ? std::vector<Value>{} : std::move(values_);
   values_.clear();
   for (std::size_t i = 0; i < c->parameters.size(); ++i) {
@@ -418,19 +422,50 @@ void Animator::StartTransition(int to, float duration) {
   fadeElapsed_ = 0.0f;
 }
 
+void Animator::BindTransitions() const {
+  const AnimatorController& c = *bound_;
+  if (transitionsOf_ == &c && transitionStateCount_ == c.states.size() &&
+      transitionStates_.size() == c.transitions.size()) {
+    return;
+  }
+  auto first = [&c](const std::string& name) {
+    for (std::size_t i = 0; i < c.states.size(); ++i) {
+      if (c.states[i].name == name) return static_cast<int>(i);
+    }
+    return kNoState;
+  };
+  auto last = [&c](const std::string& name) {
+    int found = kNoState;
+    for (std::size_t i = 0; i < c.states.size(); ++i) {
+      if (c.states[i].name == name) found = static_cast<int>(i);
+    }
+    return found;
+  };
+  stateNameIds_.clear();
+  for (const AnimatorState& s : c.states) stateNameIds_.push_back(first(s.name));
+  transitionStates_.clear();
+  for (const AnimatorTransition& t : c.transitions) {
+    int from = t.from == AnimatorTransition::kAnyState ? kAnyFrom : first(t.from);
+    transitionStates_.push_back({from, last(t.to)});
+  }
+  transitionsOf_ = &c;
+  transitionStateCount_ = c.states.size();
+}
+
 bool Animator::TryTransitions(float before, float after) {
   const AnimatorState* here = StateAt(current_);
   if (!here) return false;
+  BindTransitions();
+  const int hereName = stateNameIds_[static_cast<std::size_t>(current_.state)];
   // Transitions from any state are weighed first, then the current state's, each in the order made.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : bound_->transitions) {
-      bool any = t.from == AnimatorTransition::kAnyState;
+    for (std::size_t k = 0; k < bound_->transitions.size(); ++k) {
+      const AnimatorTransition& t = bound_->transitions[k];
+      const BoundTransition& states = transitionStates_[k];
+      bool any = states.from == kAnyFrom;
       if (any != (pass == 0)) continue;
-      if (!any && t.from != here->name) continue;
-      int to = -1;
-      for (std::size_t i = 0; i < bound_->states.size(); ++i) {
-        if (bound_->states[i].name == t.to) to = static_cast<int>(i);
-      }
+      if (!any && states.from != hereName) continue;
+      int to = states.to;
       if (to < 0) continue;
       if (any && to == current_.state && !t.canTransitionToSelf) continue;
       if (t.hasExitTime && !any) {
@@ -476,16 +511,33 @@ void Animator::Advance(float seconds) {
   ApplyCurves();
 }
 
-Animator::CurveTarget Animator::FindCurveTarget(const std::string& path) {
-  if (path.empty()) return {&transform(), &ownEuler_};
-  for (PathTarget& t : targets_) {
-    if (t.path == path) {
-      if (!t.ref) t.ref = transform().Find(path);
-      return {t.ref.get(), &t.euler};
-    }
+int Animator::TargetIndex(const std::string& path) {
+  if (path.empty()) return -1;
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (targets_[i].path == path) return static_cast<int>(i);
   }
   targets_.push_back({path, transform().Find(path), {}});
-  return {targets_.back().ref.get(), &targets_.back().euler};
+  return static_cast<int>(targets_.size() - 1);
+}
+
+Animator::CurveTarget Animator::TargetAt(int index) {
+  if (index < 0) return {&transform(), &ownEuler_};
+  PathTarget& t = targets_[static_cast<std::size_t>(index)];
+  // Looked for again while missing: the part may be built later, or built anew.
+  if (!t.ref) t.ref = transform().Find(t.path);
+  return {t.ref.get(), &t.euler};
+}
+
+const std::vector<int>& Animator::CurveTargets(int state) {
+  const std::vector<TransformCurve>& curves =
+      bound_->states[static_cast<std::size_t>(state)].curves;
+  if (curveTargets_.size() < bound_->states.size()) curveTargets_.resize(bound_->states.size());
+  std::vector<int>& row = curveTargets_[static_cast<std::size_t>(state)];
+  if (row.size() != curves.size()) {
+    row.clear();
+    for (const TransformCurve& c : curves) row.push_back(TargetIndex(c.path));
+  }
+  return row;
 }
 
 // Writing the same angles onto the rotation they made last time changes no bit,
@@ -534,8 +586,10 @@ void Animator::ApplyCurves() {
   float w =
       there && fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
   if (here) {
-    for (const TransformCurve& c : here->curves) {
-      CurveTarget target = FindCurveTarget(c.path);
+    const std::vector<int>& targets = CurveTargets(current_.state);
+    for (std::size_t k = 0; k < here->curves.size(); ++k) {
+      const TransformCurve& c = here->curves[k];
+      CurveTarget target = TargetAt(targets[k]);
       if (!target.transform) continue;
       Vec3 v = sample(*here, current_, c);
       if (there) {
@@ -548,13 +602,15 @@ void Animator::ApplyCurves() {
     }
   }
   if (there) {
-    for (const TransformCurve& c : there->curves) {
+    const std::vector<int>& targets = CurveTargets(next_.state);
+    for (std::size_t k = 0; k < there->curves.size(); ++k) {
+      const TransformCurve& c = there->curves[k];
       bool shared = here && std::any_of(here->curves.begin(), here->curves.end(),
                                         [&](const TransformCurve& o) {
                                           return o.path == c.path && o.property == c.property;
                                         });
       if (shared) continue;
-      CurveTarget target = FindCurveTarget(c.path);
+      CurveTarget target = TargetAt(targets[k]);
       if (!target.transform) continue;
       Vec3 now = read(*target.transform, c.property);
       write(target, c.property, now + (sample(*there, next_, c) - now) * w);

@@ -233,9 +233,22 @@ class Animator : public Behaviour, public PresentTickable {
     Transform* transform = nullptr;
     EulerMemo* euler = nullptr;
   };
+  /// A transition's states by index: `from` is kAnyFrom, the first state of
+  /// its name, or kNoState; `to` the last state of its name, or kNoState.
+  struct BoundTransition {
+    int from;
+    int to;
+  };
+  static constexpr int kAnyFrom = -1;
+  static constexpr int kNoState = -2;
+  /// Compares the transitions' state names once per controller shape, not every frame.
+  void BindTransitions() const;
   static void WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees);
   void ApplyCurves();
-  CurveTarget FindCurveTarget(const std::string& path);
+  /// Where each curve of state `state` writes, as indexes of TargetAt.
+  const std::vector<int>& CurveTargets(int state);
+  int TargetIndex(const std::string& path);
+  CurveTarget TargetAt(int index);
   void WarnOnce(int id, const std::string& what) const;
 
   mutable AnimatorControllerPtr bound_;
@@ -254,6 +267,11 @@ class Animator : public Behaviour, public PresentTickable {
   };
   std::vector<PathTarget> targets_;
   EulerMemo ownEuler_;
+  mutable std::vector<std::vector<int>> curveTargets_;  // by state, then curve
+  mutable const AnimatorController* transitionsOf_ = nullptr;
+  mutable std::size_t transitionStateCount_ = 0;
+  mutable std::vector<BoundTransition> transitionStates_;
+  mutable std::vector<int> stateNameIds_;  // each state's first state of the same name
   mutable std::vector<int> warned_;
 };
 
