@@ -19,9 +19,12 @@ struct Counter : Behaviour {
   void Update() override { ++ticks; }
 };
 
+// A bare loop still does what a player's frame needs of it: it passes over
+// what is switched off, as the engine's walk does.
 struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Update() = 0;
+  bool enabled = true;
 };
 struct PlainCounter : PlainBase {
   long long ticks = 0;
@@ -47,7 +50,9 @@ void BM_PlainVirtualLoop10k(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> objects;
   for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainCounter>());
   for (auto _ : state) {
-    for (auto& o : objects) o->Update();
+    for (auto& o : objects) {
+      if (o->enabled) o->Update();
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kCount);
@@ -66,7 +71,9 @@ void BM_FrameOverheadRatio(benchmark::State& state) {
     auto t0 = Clock::now();
     Engine::Get().Step(kFrame);
     auto t1 = Clock::now();
-    for (auto& o : objects) o->Update();
+    for (auto& o : objects) {
+      if (o->enabled) o->Update();
+    }
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
     engineTime += t1 - t0;

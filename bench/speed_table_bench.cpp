@@ -136,9 +136,12 @@ struct Counter : Behaviour {
   long long ticks = 0;
   void Update() override { ++ticks; }
 };
+// A bare loop still does what a player's frame needs of it: it passes over
+// what is switched off, as the engine's walk does.
 struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Update() = 0;
+  bool enabled = true;
 };
 struct PlainCounter : PlainBase {
   long long ticks = 0;
@@ -164,7 +167,9 @@ void BM_ObjectModelOverLoop_x(benchmark::State& state) {
       Engine::Get().StepFrames(kBlock, bench::kFrame);
       double t1 = Now();
       for (int k = 0; k < kBlock; ++k) {
-        for (auto& o : plain) o->Update();
+        for (auto& o : plain) {
+          if (o->enabled) o->Update();
+        }
         benchmark::ClobberMemory();
       }
       double t2 = Now();
