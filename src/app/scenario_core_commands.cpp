@@ -329,6 +329,12 @@ void RegisterCoreCommands(ScenarioRegistry& registry) {
         return ctx.Fail("found the line " + Quote(line.text));
       }
     }
+    // The log keeps its latest lines only: the ones it let go can't be vouched for.
+    if (std::size_t dropped = platform::Log::droppedCount()) {
+      ctx.Fail("the log let go of " + std::to_string(dropped) +
+               (dropped == 1 ? " earlier line" : " earlier lines") +
+               "; log clear before the part to check");
+    }
   });
   registry.Add("wait-until log", "wait-until log \"TEXT\" timeout S", [](ScenarioContext& ctx) {
     auto timeout = TimeoutArg(ctx, 1);

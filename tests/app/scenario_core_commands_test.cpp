@@ -156,6 +156,14 @@ TEST_F(CoreCommandsTest, LogExpectationsSearchEveryCapturedLine) {
   EXPECT_EQ(printed["log"][1]["text"], "Rain is off on this device");
 }
 
+TEST_F(CoreCommandsTest, NoLineIsVouchedForOnceTheLogLetLinesGo) {
+  for (std::size_t i = 0; i <= platform::Log::kCaptureLines; ++i) platform::Log::Info("tick");
+  EXPECT_EQ(Run("expect log tick"), "");
+  EXPECT_EQ(Run("expect no-log Rain"),
+            "the log let go of 1 earlier line; log clear before the part to check");
+  EXPECT_EQ(Run("log clear\nexpect no-log Rain"), "");
+}
+
 TEST_F(CoreCommandsTest, WaitUntilLogStepsTheGameUntilTheLineAppears) {
   auto* host = Create("Host")->AddComponent<platform::Behaviour>();
   host->Invoke("Say", 0.5f, [] { platform::Log::Info("Doors open"); });
