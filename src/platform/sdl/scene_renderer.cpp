@@ -77,6 +77,27 @@ struct Frustum {
 
 }  // namespace
 
+namespace {
+
+// Adds `r` to `rects`, merged with any it overlaps (a bus and its wheels make one), so
+// a texel is copied once.
+template <typename Rect>
+void AddTexelRect(std::vector<Rect>& rects, Rect r) {
+  for (std::size_t i = 0; i < rects.size();) {
+    const Rect& o = rects[i];
+    if (o.x0 < r.x1 && r.x0 < o.x1 && o.y0 < r.y1 && r.y0 < o.y1) {
+      r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the larger rectangle may now overlap one passed over
+    } else {
+      ++i;
+    }
+  }
+  rects.push_back(r);
+}
+
+}  // namespace
+
 View ViewOf(const Camera& camera, float aspect, float targetHeight) {
   View v;
   const Transform& t = camera.transform();
@@ -387,6 +408,7 @@ void SceneRenderer::RenderShadows(const Camera* focus) {
   Bounds area{centre, Vec3{radius * 3.0f, 200.0f, radius * 3.0f}};
 
   bool cached = staticFbo_ && batching_;
+  bool redrawn = false;
   if (cached && (!staticValid_ || staticMatrix_ != shadowMatrix_ ||
                  staticGeneration_ != batches_.generation())) {
     DrawShadowCasters(staticFbo_, area, true);
@@ -394,21 +416,70 @@ void SceneRenderer::RenderShadows(const Camera* focus) {
     staticMatrix_ = shadowMatrix_;
     staticGeneration_ = batches_.generation();
     ++staticShadowRedraws_;
+    redrawn = true;
   }
-  if (cached) {
-    // This frame's map starts as the still city's and takes what moves on top.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  if (!cached) {
+    DrawShadowCasters(shadowFbo_, area, std::nullopt);
+    movedTexelsValid_ = false;
+    shadowsOn_ = true;
+    return;
+  }
+  // This frame's map starts as the still city's and takes what moves on top.
+  RestoreStillShadows(redrawn || !movedTexelsValid_);
+  movedTexels_.clear();
+  bool unbounded = DrawShadowCasters(shadowFbo_, area, false, &movedTexels_);
+  movedTexelsValid_ = !unbounded;
+  shadowsOn_ = true;
+}
+
+void SceneRenderer::RestoreStillShadows(bool everywhere) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glDisable(GL_SCISSOR_TEST);
+  // Copying the whole map costs more than the frame's casters: only the texels they
+  // changed last frame are put back, unless there are so many it is no cheaper.
+  std::int64_t area = 0;
+  for (const TexelRect& r : movedTexels_) {
+    area += static_cast<std::int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+  }
+  std::int64_t whole = static_cast<std::int64_t>(shadowSize_) * shadowSize_;
+  if (everywhere || movedTexels_.size() > 128 || area * 2 > whole) {
     glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    return;
   }
-  DrawShadowCasters(shadowFbo_, area, cached ? std::optional<bool>(false) : std::nullopt);
-  shadowsOn_ = true;
+  for (const TexelRect& r : movedTexels_) {
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+}
+
+bool SceneRenderer::TexelRectOf(const Bounds& bounds, TexelRect* rect) const {
+  Vec3 lo = bounds.min();
+  Vec3 hi = bounds.max();
+  Vec2 a{1e30f};
+  Vec2 b{-1e30f};
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    Vec4 p = shadowMatrix_ * Vec4{corner, 1.0f};  // orthographic: w stays 1
+    a = glm::min(a, Vec2{p.x, p.y});
+    b = glm::max(b, Vec2{p.x, p.y});
+  }
+  auto size = static_cast<float>(shadowSize_);
+  // Two texels more on each side for the rasteriser's rounding.
+  auto texel = [&](float ndc, float pad) {
+    float t = std::floor((ndc * 0.5f + 0.5f) * size + pad);
+    return static_cast<int>(std::clamp(t, 0.0f, size));
+  };
+  *rect = {texel(a.x, -2.0f), texel(a.y, -2.0f), texel(b.x, 3.0f), texel(b.y, 3.0f)};
+  return rect->x1 > rect->x0 && rect->y1 > rect->y0;
 }
 
 // Draws the casters in `area` into `fbo`'s depth: the batches of still parts only, the
 // other parts only (over what the map holds), or every caster on a cleared map.
-void SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still) {
+bool SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still,
+                                      std::vector<TexelRect>* touched) {
+  bool unbounded = false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -428,6 +499,14 @@ void SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
     if (item.cull && !area.Intersects(item.bounds)) continue;
     GpuMesh* gpu = resources_->Mesh(item.mesh);
     if (!gpu) continue;
+    if (touched) {
+      TexelRect r{};
+      if (!item.cull) {
+        unbounded = true;
+      } else if (TexelRectOf(item.bounds, &r)) {
+        AddTexelRect(*touched, r);
+      }
+    }
     shadow_.Set("uModel", item.model);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
@@ -436,6 +515,7 @@ void SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  return unbounded;
 }
 
 void SceneRenderer::ChooseLights(const View& view) {

@@ -150,7 +150,19 @@ class SceneRenderer {
   void ChooseLights(const View& view);
   void AllocateShadowMap(int size);
   void AllocateStaticShadowMap(int size);
-  void DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still);
+  /// A rectangle of shadow-map texels, [x0, x1) by [y0, y1).
+  struct TexelRect {
+    int x0, y0, x1, y1;
+  };
+  /// Draws the casters in `area`; with `touched`, adds the texels each one may have drawn
+  /// into (true when one has no bounds to tell).
+  bool DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still,
+                         std::vector<TexelRect>* touched = nullptr);
+  /// The texels `bounds` covers in the sun's map, false when none.
+  bool TexelRectOf(const Bounds& bounds, TexelRect* rect) const;
+  /// Puts the still city's shadows back into this frame's map: everywhere, or only where
+  /// the last frame's moving casters drew.
+  void RestoreStillShadows(bool everywhere);
   void MergeStillParts();
 
   GpuResources* resources_ = nullptr;
@@ -182,6 +194,10 @@ class SceneRenderer {
   Mat4 staticMatrix_{1.0f};
   std::uint64_t staticGeneration_ = 0;
   int staticShadowRedraws_ = 0;
+  // Where the last frame's moving casters drew into the map: all it differs from the still
+  // city's there. Not valid: the whole map is put back.
+  std::vector<TexelRect> movedTexels_;
+  bool movedTexelsValid_ = false;
   std::vector<Ref<TextMesh>> texts_;
   std::vector<Ref<ParticleSystem>> particles_;
   std::vector<Ref<MinimapRoute>> routes_;
