@@ -5,8 +5,11 @@
 // BoxCollider and a child "Body" that scenes dress.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace platform {
+
+class Rigidbody;
 
 class TrafficCar : public Behaviour {
  public:
@@ -29,6 +32,8 @@ class TrafficCar : public Behaviour {
   float waited = 0.0f;
   /// Seconds the car has stood in front of the player's vehicle, held up by it.
   float blocking = 0.0f;
+  /// The body the traffic gave the car, so it is not looked up again every step.
+  Ref<Rigidbody> body;
 };
 
 }  // namespace platform

@@ -141,6 +141,7 @@ bool TrafficSystem::SpawnCar() {
   rb->useGravity = false;
   CreateGameObject("Body", &car->transform());
   auto* state = car->AddComponent<TrafficCar>();
+  state->body = rb;
   Place(*state, lane, along);
   cars_.push_back(state);
   if (onCarCreated) onCarCreated(*car);
@@ -494,7 +495,8 @@ void TrafficSystem::Pose(TrafficCar& car) {
     p = g.PointOnLane(car.lane, car.along);
     dir = g.LaneDirection(car.lane);
   }
-  Rigidbody* rb = car.GetComponent<Rigidbody>();
+  Rigidbody* rb = car.body.get();
+  if (!rb) rb = car.GetComponent<Rigidbody>();
   if (rb) {
     rb->MovePosition(p);
     rb->MoveRotation(LookRotation(dir));
