@@ -4,6 +4,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_sight.h"
 
 namespace game {
 
@@ -60,8 +61,14 @@ void Passengers::Update() {
 bool Passengers::VehicleInSight() const {
   const platform::Transform& self = transform();
   const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  const platform::Vec3 ahead = self.forward();
+  // Most figures have no vehicle anywhere near: they need not cast the ray.
+  if (!platform::VehicleSight::MayMeetVehicle(eye, ahead, kSightDistance,
+                                              platform::LayerMask::kDefaultRaycastLayers)) {
+    return false;
+  }
   platform::RaycastHit hit;
-  if (!platform::Physics::Raycast(eye, self.forward(), kSightDistance,
+  if (!platform::Physics::Raycast(eye, ahead, kSightDistance,
                                   platform::LayerMask::kDefaultRaycastLayers, &hit) ||
       !hit.collider) {
     return false;

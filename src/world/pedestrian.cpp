@@ -5,6 +5,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_sight.h"
 
 namespace game {
 
@@ -66,9 +67,13 @@ void Pedestrian::Update() {
 bool Pedestrian::VehicleInSight() const {
   const platform::Transform& self = transform();
   const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  const platform::Vec3 ahead = self.forward();
+  // Most figures have no vehicle anywhere near: they need not cast the ray.
+  if (!platform::VehicleSight::MayMeetVehicle(eye, ahead, kSightDistance, SightMask())) {
+    return false;
+  }
   platform::RaycastHit hit;
-  if (!platform::Physics::Raycast(eye, self.forward(), kSightDistance, SightMask(), &hit) ||
-      !hit.collider) {
+  if (!platform::Physics::Raycast(eye, ahead, kSightDistance, SightMask(), &hit) || !hit.collider) {
     return false;
   }
   return IsPlayer(*hit.collider) || IsTraffic(*hit.collider);
