@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -295,6 +296,20 @@ void SceneRenderer::ApplyQuality(const GraphicsProfile& profile) {
   if (size != shadowSize_) AllocateShadowMap(size);
 }
 
+// Most components (colliders, scripts, sounds) show nothing: whether a kind of component
+// does is worked out once, so each frame's walk over the scenes skips the others with one
+// look-up instead of a cast for every kind that shows.
+bool SceneRenderer::Shows(const Component& c) {
+  auto [it, fresh] = showingTypes_.try_emplace(std::type_index(typeid(c)), false);
+  if (fresh) {
+    it->second = dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const Light*>(&c) ||
+                 dynamic_cast<const TextMesh*>(&c) || dynamic_cast<const ParticleSystem*>(&c) ||
+                 dynamic_cast<const MinimapRoute*>(&c) || dynamic_cast<const MinimapCamera*>(&c) ||
+                 dynamic_cast<const RainDropEffect*>(&c) || dynamic_cast<const FeedbackPlayer*>(&c);
+  }
+  return it->second;
+}
+
 void SceneRenderer::Gather() {
   items_.clear();
   parts_.clear();
@@ -310,7 +325,7 @@ void SceneRenderer::Gather() {
   for (GameObject* go : AllGameObjects(false)) {
     for (const auto& owned : go->components()) {
       Component* c = owned.get();
-      if (!c->alive()) continue;
+      if (!c->alive() || !Shows(*c)) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
         if (!mr->isVisible()) continue;
         auto* filter = go->GetComponent<MeshFilter>();

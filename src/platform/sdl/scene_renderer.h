@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -28,6 +30,7 @@
 #include "platform/sdl/ui_painter.h"
 
 namespace platform {
+class Component;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -164,6 +167,8 @@ class SceneRenderer {
   /// the last frame's moving casters drew.
   void RestoreStillShadows(bool everywhere);
   void MergeStillParts();
+  /// Whether a component of `c`'s kind is one Gather collects.
+  bool Shows(const Component& c);
 
   GpuResources* resources_ = nullptr;
   FontTexture* fonts_ = nullptr;
@@ -182,6 +187,7 @@ class SceneRenderer {
   GLuint shadowFbo_ = 0;
   GLuint shadowMap_ = 0;
 
+  std::unordered_map<std::type_index, bool> showingTypes_;
   std::vector<Item> items_;
   std::vector<BatchPart> parts_;
   std::vector<char> merged_;
