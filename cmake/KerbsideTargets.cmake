@@ -124,12 +124,19 @@ endfunction()
 
 # kerbside_tests(name dir libs...)
 # One test program per folder of tests/, each test in its own process.
+# A program compiles as one unit (a unity build): the test files share
+# gtest's, the standard library's and the engine's headers and the templates
+# they instantiate, which otherwise took most of the build's time once per
+# file. So the names in a test file's anonymous namespace must differ from
+# those of the other files of its folder. KERBSIDE_UNITY_TESTS=OFF compiles
+# each file on its own.
 function(kerbside_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*_test.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KERBSIDE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${name} PRIVATE ${ARGN} kerbside_test_support GTest::gtest GTest::gmock GTest::gtest_main kerbside_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

@@ -30,7 +30,8 @@ if [ "$set_name" = "test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
-    # make fuzz and make package: libFuzzer, and the .deb's dependencies.
+    # lld links the test programs; make fuzz and make package: libFuzzer, and the .deb's dependencies.
+    lld
     clang libclang-rt-14-dev dpkg-dev file
   )
 fi

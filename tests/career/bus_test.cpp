@@ -39,7 +39,7 @@ std::shared_ptr<platform::AnimatorController> DoorController() {
   return c;
 }
 
-std::shared_ptr<platform::AnimatorController> WalkController() {
+std::shared_ptr<platform::AnimatorController> BusStopWalkController() {
   auto c = std::make_shared<platform::AnimatorController>();
   c->AddBool("IsWalking");
   c->AddState("Idle", 1.0f, true);
@@ -89,7 +89,8 @@ class BusTest : public testing_support::EngineTest {
     for (int i = 0; i < 3; ++i) {
       platform::GameObject* figure = Create("Passenger" + std::to_string(i));
       figure->transform().SetPosition({5.0f + static_cast<float>(i), 0.0f, 2.0f});
-      figure->AddComponent<platform::Animator>()->runtimeAnimatorController = WalkController();
+      figure->AddComponent<platform::Animator>()->runtimeAnimatorController =
+          BusStopWalkController();
       cast.push_back(figure->AddComponent<game::Passenger>());
     }
 

@@ -18,7 +18,7 @@ using platform::Ref;
 using platform::Transform;
 using platform::Vec3;
 
-std::shared_ptr<platform::AnimatorController> WalkController() {
+std::shared_ptr<platform::AnimatorController> PassengerWalkController() {
   auto c = std::make_shared<platform::AnimatorController>();
   c->AddBool("IsWalking");
   c->AddState("Idle", 1.0f, true);
@@ -33,7 +33,7 @@ class PassengerTest : public testing_support::EngineTest {
   /// A figure at the origin facing +Z, with a walk animator.
   game::Passenger* Figure() {
     auto* go = Create("Figure");
-    go->AddComponent<platform::Animator>()->runtimeAnimatorController = WalkController();
+    go->AddComponent<platform::Animator>()->runtimeAnimatorController = PassengerWalkController();
     return go->AddComponent<game::Passenger>();
   }
 

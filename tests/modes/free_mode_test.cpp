@@ -247,17 +247,17 @@ TEST_F(FreeModeTest, TheCoinBurstShowsAfterHalfASecondForTwoAndAHalf) {
 
 // ---- the weather
 
-struct WeatherCase {
+struct FreeModeWeatherCase {
   int draw;
   std::vector<std::string> looks;
   bool raining;
 };
 
 class FreeModeWeatherTest : public FreeModeTest,
-                            public ::testing::WithParamInterface<WeatherCase> {};
+                            public ::testing::WithParamInterface<FreeModeWeatherCase> {};
 
 TEST_P(FreeModeWeatherTest, EachDrawGivesItsTimeOfDayAndRain) {
-  const WeatherCase& c = GetParam();
+  const FreeModeWeatherCase& c = GetParam();
   Build();
   Step();
   looks.clear();
@@ -269,14 +269,15 @@ TEST_P(FreeModeWeatherTest, EachDrawGivesItsTimeOfDayAndRain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, FreeModeWeatherTest,
-    ::testing::Values(WeatherCase{0, {}, false}, WeatherCase{1, {"night"}, true},
-                      WeatherCase{2, {"night"}, true}, WeatherCase{3, {}, false},
-                      WeatherCase{4, {}, true}, WeatherCase{5, {}, true},
-                      WeatherCase{6, {"night"}, false}, WeatherCase{7, {"night"}, false},
-                      WeatherCase{8, {"evening"}, true}, WeatherCase{9, {}, false},
-                      WeatherCase{10, {"evening"}, false}, WeatherCase{11, {"evening"}, false},
-                      WeatherCase{12, {"day"}, false}, WeatherCase{13, {"evening"}, true},
-                      WeatherCase{14, {}, false}));
+    ::testing::Values(
+        FreeModeWeatherCase{0, {}, false}, FreeModeWeatherCase{1, {"night"}, true},
+        FreeModeWeatherCase{2, {"night"}, true}, FreeModeWeatherCase{3, {}, false},
+        FreeModeWeatherCase{4, {}, true}, FreeModeWeatherCase{5, {}, true},
+        FreeModeWeatherCase{6, {"night"}, false}, FreeModeWeatherCase{7, {"night"}, false},
+        FreeModeWeatherCase{8, {"evening"}, true}, FreeModeWeatherCase{9, {}, false},
+        FreeModeWeatherCase{10, {"evening"}, false}, FreeModeWeatherCase{11, {"evening"}, false},
+        FreeModeWeatherCase{12, {"day"}, false}, FreeModeWeatherCase{13, {"evening"}, true},
+        FreeModeWeatherCase{14, {}, false}));
 
 TEST_F(FreeModeTest, TheStartDrawsItsWeatherFromAllFifteen) {
   // Over many starts every kind of weather turns up, rain among them.

@@ -184,7 +184,7 @@ TEST_F(OpenWorldTest, MissionOneSwapsToTheMissionBusAndTheFinishGivesTheOwnVehic
   EXPECT_LT(platform::Angle(missionBus->transform().rotation(), spawn.rotation()), 0.01f);
 }
 
-struct WeatherCase {
+struct OpenWorldWeatherCase {
   int mission;
   std::vector<std::string> startLooks;
   bool rainAtStart;
@@ -192,10 +192,10 @@ struct WeatherCase {
 };
 
 class MissionWeatherTest : public OpenWorldTest,
-                           public ::testing::WithParamInterface<WeatherCase> {};
+                           public ::testing::WithParamInterface<OpenWorldWeatherCase> {};
 
 TEST_P(MissionWeatherTest, EachMissionStartsInTheWeatherItPromisesAndEndsInDayAndDry) {
-  const WeatherCase& c = GetParam();
+  const OpenWorldWeatherCase& c = GetParam();
   Start();
   Accept(c.mission);
   EXPECT_EQ(looks, c.startLooks);
@@ -212,9 +212,9 @@ TEST_P(MissionWeatherTest, EachMissionStartsInTheWeatherItPromisesAndEndsInDayAn
 }
 
 INSTANTIATE_TEST_SUITE_P(NightAndRain, MissionWeatherTest,
-                         ::testing::Values(WeatherCase{5, {"night"}, true, true},
-                                           WeatherCase{6, {}, true, false},
-                                           WeatherCase{9, {"night"}, false, false}));
+                         ::testing::Values(OpenWorldWeatherCase{5, {"night"}, true, true},
+                                           OpenWorldWeatherCase{6, {}, true, false},
+                                           OpenWorldWeatherCase{9, {"night"}, false, false}));
 
 TEST_F(OpenWorldTest, MissionEightRunsInTheMissionBusAndPutsItAway) {
   Start();

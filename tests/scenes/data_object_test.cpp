@@ -32,14 +32,14 @@ TEST(DataObjectTest, ReadsEveryKindOfValue) {
   EXPECT_EQ(rain.Texts("lines"), (std::vector<std::string>{"a", "b"}));
 }
 
-struct BrokenCase {
+struct BrokenDataObjectCase {
   const char* text;
   std::function<void(const DataObject&)> read;
   const char* message;
 };
 
 TEST(DataObjectTest, ABrokenValueNamesTheFileTheEntryAndTheRule) {
-  const BrokenCase cases[] = {
+  const BrokenDataObjectCase cases[] = {
       {R"({"rain": 3})", [](const DataObject& d) { (void)d.Object("rain"); },
        "data/w.json: weather.rain: must be an object"},
       {R"({})", [](const DataObject& d) { (void)d.Number("speed", 0, 1); },
@@ -59,7 +59,7 @@ TEST(DataObjectTest, ABrokenValueNamesTheFileTheEntryAndTheRule) {
       {R"({"lines": ["a", ""]})", [](const DataObject& d) { (void)d.Texts("lines"); },
        "data/w.json: weather: lines[1] must be a text"},
   };
-  for (const BrokenCase& c : cases) {
+  for (const BrokenDataObjectCase& c : cases) {
     const json data = json::parse(c.text);
     try {
       c.read(DataObject(data, "w.json", "weather"));

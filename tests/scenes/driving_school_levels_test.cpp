@@ -165,14 +165,14 @@ TEST(DrivingSchoolLevels, EachShippedRouteRunsThroughItsCheckpointsAndRulesTheRi
   }
 }
 
-struct BrokenCase {
+struct BrokenSchoolLevelCase {
   const char* name;
   std::function<void(json&)> breakIt;
   const char* entry;
   const char* rule;
 };
 
-class BrokenSchool : public testing::TestWithParam<BrokenCase> {};
+class BrokenSchool : public testing::TestWithParam<BrokenSchoolLevelCase> {};
 
 TEST_P(BrokenSchool, StopsWithTheFileTheEntryAndTheRule) {
   json data = SmallSchool();
@@ -193,68 +193,74 @@ json& Level(json& d) { return d["levels"][0]; }
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenSchool,
     testing::Values(
-        BrokenCase{"NoLevels", [](json& d) { d["levels"] = json::array(); }, "levels",
-                   "at least one level"},
-        BrokenCase{"NumberedFromTwo", [](json& d) { Level(d)["level"] = 2; }, "levels[0] (level 2)",
-                   "numbered 1, 2, 3"},
-        BrokenCase{"UnknownFlag", [](json& d) { Level(d)["rules"][0]["flags"][0] = "isFlying"; },
-                   "levels[0] (level 1) rules[0]", "\"isFlying\" is not a rule flag"},
-        BrokenCase{"AlertPanelOffAnAlert",
-                   [](json& d) { Level(d)["rules"][0]["flags"][0] = "isAlertPanel"; }, "rules[0]",
-                   "isAlertPanel belongs on an \"Alert\" volume"},
-        BrokenCase{"UnknownTag", [](json& d) { Level(d)["rules"][0]["tag"] = "Stop"; }, "rules[0]",
-                   "tag must be"},
-        BrokenCase{"StreetNotANeighbour",
-                   [](json& d) {
-                     Level(d)["checkpoints"][0]["street"][1] = {3, 3};
-                   },
-                   "checkpoints[0]", "neighbouring intersections"},
-        BrokenCase{"StreetOffTheGrid",
-                   [](json& d) {
-                     Level(d)["start"]["street"][0] = {9, 0};
-                   },
-                   "start", "outside the grid"},
-        BrokenCase{"StreetThatWouldWrapOntoTheGrid",
-                   [](json& d) {
-                     Level(d)["start"]["street"][0] = {4294967296ull, 0};
-                   },
-                   "start", "outside the grid"},
-        BrokenCase{"AtBeyondFloatRange", [](json& d) { Level(d)["destination"]["at"] = 1e300; },
-                   "destination", "at must be between 0 and 110"},
-        BrokenCase{"LevelNumberThatWouldWrap", [](json& d) { Level(d)["level"] = 4294967297ull; },
-                   "levels[0]", "levels must be numbered 1, 2, 3"},
-        BrokenCase{"AtPastTheStreet", [](json& d) { Level(d)["destination"]["at"] = 140; },
-                   "destination", "at must be between 0 and 110"},
-        BrokenCase{"NoCheckpoints", [](json& d) { Level(d)["checkpoints"] = json::array(); },
-                   "levels[0] (level 1)", "at least one checkpoint"},
-        BrokenCase{"UnknownIcon", [](json& d) { Level(d)["icon"] = "rocket"; }, "levels[0]",
-                   "\"rocket\" is not an icon"},
-        BrokenCase{"EmptyTitle", [](json& d) { Level(d)["title"] = ""; }, "levels[0]",
-                   "title must be a text"},
-        BrokenCase{"CountdownTooShort", [](json& d) { Level(d)["countdown"] = 5; }, "levels[0]",
-                   "countdown must be between 30 and 900"},
-        BrokenCase{"FlatVolume",
-                   [](json& d) {
-                     Level(d)["rules"][0]["size"] = {4, 0, 4};
-                   },
-                   "rules[0]", "size must be 0.5 to 120"},
-        BrokenCase{"UnknownSign", [](json& d) { Level(d)["rules"][0]["sign"] = "moose"; },
-                   "rules[0]", "\"moose\" is not a road sign"},
-        BrokenCase{"BannedTurnAcrossTheCity",
-                   [](json& d) {
-                     Level(d)["bannedTurns"] =
-                         json::parse(R"([{"from": [1, 0], "at": [1, 1], "to": [3, 3]}])");
-                   },
-                   "bannedTurns[0]", "neighbours of at"},
-        BrokenCase{"TooManyLevels",
-                   [](json& d) {
-                     json one = Level(d);
-                     for (int i = 1; i <= 21; ++i) {
-                       one["level"] = i;
-                       d["levels"][static_cast<std::size_t>(i - 1)] = one;
-                     }
-                   },
-                   "levels", "at most 20 levels"}),
-    [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+        BrokenSchoolLevelCase{"NoLevels", [](json& d) { d["levels"] = json::array(); }, "levels",
+                              "at least one level"},
+        BrokenSchoolLevelCase{"NumberedFromTwo", [](json& d) { Level(d)["level"] = 2; },
+                              "levels[0] (level 2)", "numbered 1, 2, 3"},
+        BrokenSchoolLevelCase{"UnknownFlag",
+                              [](json& d) { Level(d)["rules"][0]["flags"][0] = "isFlying"; },
+                              "levels[0] (level 1) rules[0]", "\"isFlying\" is not a rule flag"},
+        BrokenSchoolLevelCase{"AlertPanelOffAnAlert",
+                              [](json& d) { Level(d)["rules"][0]["flags"][0] = "isAlertPanel"; },
+                              "rules[0]", "isAlertPanel belongs on an \"Alert\" volume"},
+        BrokenSchoolLevelCase{"UnknownTag", [](json& d) { Level(d)["rules"][0]["tag"] = "Stop"; },
+                              "rules[0]", "tag must be"},
+        BrokenSchoolLevelCase{"StreetNotANeighbour",
+                              [](json& d) {
+                                Level(d)["checkpoints"][0]["street"][1] = {3, 3};
+                              },
+                              "checkpoints[0]", "neighbouring intersections"},
+        BrokenSchoolLevelCase{"StreetOffTheGrid",
+                              [](json& d) {
+                                Level(d)["start"]["street"][0] = {9, 0};
+                              },
+                              "start", "outside the grid"},
+        BrokenSchoolLevelCase{"StreetThatWouldWrapOntoTheGrid",
+                              [](json& d) {
+                                Level(d)["start"]["street"][0] = {4294967296ull, 0};
+                              },
+                              "start", "outside the grid"},
+        BrokenSchoolLevelCase{"AtBeyondFloatRange",
+                              [](json& d) { Level(d)["destination"]["at"] = 1e300; }, "destination",
+                              "at must be between 0 and 110"},
+        BrokenSchoolLevelCase{"LevelNumberThatWouldWrap",
+                              [](json& d) { Level(d)["level"] = 4294967297ull; }, "levels[0]",
+                              "levels must be numbered 1, 2, 3"},
+        BrokenSchoolLevelCase{"AtPastTheStreet",
+                              [](json& d) { Level(d)["destination"]["at"] = 140; }, "destination",
+                              "at must be between 0 and 110"},
+        BrokenSchoolLevelCase{"NoCheckpoints",
+                              [](json& d) { Level(d)["checkpoints"] = json::array(); },
+                              "levels[0] (level 1)", "at least one checkpoint"},
+        BrokenSchoolLevelCase{"UnknownIcon", [](json& d) { Level(d)["icon"] = "rocket"; },
+                              "levels[0]", "\"rocket\" is not an icon"},
+        BrokenSchoolLevelCase{"EmptyTitle", [](json& d) { Level(d)["title"] = ""; }, "levels[0]",
+                              "title must be a text"},
+        BrokenSchoolLevelCase{"CountdownTooShort", [](json& d) { Level(d)["countdown"] = 5; },
+                              "levels[0]", "countdown must be between 30 and 900"},
+        BrokenSchoolLevelCase{"FlatVolume",
+                              [](json& d) {
+                                Level(d)["rules"][0]["size"] = {4, 0, 4};
+                              },
+                              "rules[0]", "size must be 0.5 to 120"},
+        BrokenSchoolLevelCase{"UnknownSign",
+                              [](json& d) { Level(d)["rules"][0]["sign"] = "moose"; }, "rules[0]",
+                              "\"moose\" is not a road sign"},
+        BrokenSchoolLevelCase{"BannedTurnAcrossTheCity",
+                              [](json& d) {
+                                Level(d)["bannedTurns"] = json::parse(
+                                    R"([{"from": [1, 0], "at": [1, 1], "to": [3, 3]}])");
+                              },
+                              "bannedTurns[0]", "neighbours of at"},
+        BrokenSchoolLevelCase{"TooManyLevels",
+                              [](json& d) {
+                                json one = Level(d);
+                                for (int i = 1; i <= 21; ++i) {
+                                  one["level"] = i;
+                                  d["levels"][static_cast<std::size_t>(i - 1)] = one;
+                                }
+                              },
+                              "levels", "at most 20 levels"}),
+    [](const testing::TestParamInfo<BrokenSchoolLevelCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -77,14 +77,14 @@ TEST(Missions, PickFirstAndDropFirstServeTheirStopsInOrder) {
   EXPECT_EQ(m.StopsInOrder(), (std::vector<std::string>{"C", "A", "B"}));
 }
 
-struct BrokenCase {
+struct BrokenMissionCase {
   const char* name;
   std::function<void(json&)> breakIt;
   const char* entry;
   const char* rule;
 };
 
-class BrokenCareer : public testing::TestWithParam<BrokenCase> {};
+class BrokenCareer : public testing::TestWithParam<BrokenMissionCase> {};
 
 TEST_P(BrokenCareer, StopsWithTheFileTheEntryAndTheRule) {
   json data = game::scenes::LoadDataFile("career.json");
@@ -103,61 +103,64 @@ TEST_P(BrokenCareer, StopsWithTheFileTheEntryAndTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenCareer,
     testing::Values(
-        BrokenCase{"UnknownStop", [](json& d) { d["missions"][2]["drops"][0] = "Nowhere"; },
-                   "missions[2] (levelNo 2)", "\"Nowhere\" is not a stop of the city"},
-        BrokenCase{"UnknownStartStop",
-                   [](json& d) { d["missions"][0]["busStart"]["stop"] = "Moon"; },
-                   "missions[0] (levelNo 0)", "\"Moon\" is not a stop of the city"},
-        BrokenCase{"MissingInstruction", [](json& d) { d["missions"][4].erase("instruction"); },
-                   "missions[4] (levelNo 4)", "instruction must be a text"},
-        BrokenCase{"EmptyInstruction", [](json& d) { d["missions"][4]["instruction"] = ""; },
-                   "missions[4] (levelNo 4)", "not empty"},
-        BrokenCase{"MissingLevelNo", [](json& d) { d["missions"][5].erase("levelNo"); },
-                   "missions[5]", "levelNo is required"},
-        BrokenCase{"LevelNoOutOfRange", [](json& d) { d["missions"][9]["levelNo"] = 10; },
-                   "missions[9]", "levelNo must be a whole number from 0 to 9"},
-        BrokenCase{"DuplicateLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 2; },
-                   "missions[3] (levelNo 2)", "levelNo is used twice"},
-        BrokenCase{"MissingLevel", [](json& d) { d["missions"].erase(7); }, "missions",
-                   "levelNo 7 has no mission"},
-        BrokenCase{"CastTooSmall", [](json& d) { d["missions"][0]["cast"] = 2; },
-                   "missions[0] (levelNo 0)",
-                   "cast (passengers) must be a whole number from 3 to 6"},
-        BrokenCase{"DropFirstWithoutRide",
-                   [](json& d) { d["missions"][1]["dropAtMultipleStops"] = false; },
-                   "missions[1] (levelNo 1)", "dropAtMultipleStops must be true"},
-        BrokenCase{"PickFirstWithoutPickup",
-                   [](json& d) { d["missions"][0]["picks"] = json::array(); },
-                   "missions[0] (levelNo 0)", "needs at least one pickup stop"},
-        BrokenCase{"StartTooFarBack", [](json& d) { d["missions"][0]["busStart"]["back"] = 90; },
-                   "missions[0] (levelNo 0)",
-                   "busStart.back (metres) must be a number from 15 to 45"},
-        BrokenCase{"LevelNoThatWouldWrap",
-                   [](json& d) { d["missions"][3]["levelNo"] = 4294967299ull; }, "missions[3]",
-                   "levelNo must be a whole number from 0 to 9"},
-        BrokenCase{"FractionalLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 3.5; },
-                   "missions[3]", "levelNo must be a whole number"},
-        BrokenCase{"FractionalCast", [](json& d) { d["missions"][0]["cast"] = 3.5; },
-                   "missions[0] (levelNo 0)", "cast (passengers) must be a whole number"},
-        BrokenCase{"HeadingOutOfRange",
-                   [](json& d) {
-                     d["missions"][0]["busStart"] = {{"position", {0, 0, 0}}, {"heading", 1e30}};
-                   },
-                   "missions[0] (levelNo 0)", "busStart.heading (degrees) must be a number"},
-        BrokenCase{"PositionBeyondFloatRange",
-                   [](json& d) {
-                     d["missions"][0]["busStart"] = {{"position", {1e300, 0, 0}}, {"heading", 0}};
-                   },
-                   "missions[0] (levelNo 0)", "busStart.position x must be a number"},
-        BrokenCase{"StartInsideABuilding",
-                   [](json& d) {
-                     const auto& b = CityLayout::Default().buildings.front();
-                     d["missions"][0]["busStart"] = {{"position", {b.center.x, 0, b.center.z}},
-                                                     {"heading", 0}};
-                   },
-                   "missions[0] (levelNo 0)", "busStart.position is inside a building"},
-        BrokenCase{"NoMissions", [](json& d) { d.erase("missions"); }, "missions",
-                   "a list of missions is required"}),
-    [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+        BrokenMissionCase{"UnknownStop", [](json& d) { d["missions"][2]["drops"][0] = "Nowhere"; },
+                          "missions[2] (levelNo 2)", "\"Nowhere\" is not a stop of the city"},
+        BrokenMissionCase{"UnknownStartStop",
+                          [](json& d) { d["missions"][0]["busStart"]["stop"] = "Moon"; },
+                          "missions[0] (levelNo 0)", "\"Moon\" is not a stop of the city"},
+        BrokenMissionCase{"MissingInstruction",
+                          [](json& d) { d["missions"][4].erase("instruction"); },
+                          "missions[4] (levelNo 4)", "instruction must be a text"},
+        BrokenMissionCase{"EmptyInstruction", [](json& d) { d["missions"][4]["instruction"] = ""; },
+                          "missions[4] (levelNo 4)", "not empty"},
+        BrokenMissionCase{"MissingLevelNo", [](json& d) { d["missions"][5].erase("levelNo"); },
+                          "missions[5]", "levelNo is required"},
+        BrokenMissionCase{"LevelNoOutOfRange", [](json& d) { d["missions"][9]["levelNo"] = 10; },
+                          "missions[9]", "levelNo must be a whole number from 0 to 9"},
+        BrokenMissionCase{"DuplicateLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 2; },
+                          "missions[3] (levelNo 2)", "levelNo is used twice"},
+        BrokenMissionCase{"MissingLevel", [](json& d) { d["missions"].erase(7); }, "missions",
+                          "levelNo 7 has no mission"},
+        BrokenMissionCase{"CastTooSmall", [](json& d) { d["missions"][0]["cast"] = 2; },
+                          "missions[0] (levelNo 0)",
+                          "cast (passengers) must be a whole number from 3 to 6"},
+        BrokenMissionCase{"DropFirstWithoutRide",
+                          [](json& d) { d["missions"][1]["dropAtMultipleStops"] = false; },
+                          "missions[1] (levelNo 1)", "dropAtMultipleStops must be true"},
+        BrokenMissionCase{"PickFirstWithoutPickup",
+                          [](json& d) { d["missions"][0]["picks"] = json::array(); },
+                          "missions[0] (levelNo 0)", "needs at least one pickup stop"},
+        BrokenMissionCase{
+            "StartTooFarBack", [](json& d) { d["missions"][0]["busStart"]["back"] = 90; },
+            "missions[0] (levelNo 0)", "busStart.back (metres) must be a number from 15 to 45"},
+        BrokenMissionCase{"LevelNoThatWouldWrap",
+                          [](json& d) { d["missions"][3]["levelNo"] = 4294967299ull; },
+                          "missions[3]", "levelNo must be a whole number from 0 to 9"},
+        BrokenMissionCase{"FractionalLevelNo", [](json& d) { d["missions"][3]["levelNo"] = 3.5; },
+                          "missions[3]", "levelNo must be a whole number"},
+        BrokenMissionCase{"FractionalCast", [](json& d) { d["missions"][0]["cast"] = 3.5; },
+                          "missions[0] (levelNo 0)", "cast (passengers) must be a whole number"},
+        BrokenMissionCase{
+            "HeadingOutOfRange",
+            [](json& d) {
+              d["missions"][0]["busStart"] = {{"position", {0, 0, 0}}, {"heading", 1e30}};
+            },
+            "missions[0] (levelNo 0)", "busStart.heading (degrees) must be a number"},
+        BrokenMissionCase{
+            "PositionBeyondFloatRange",
+            [](json& d) {
+              d["missions"][0]["busStart"] = {{"position", {1e300, 0, 0}}, {"heading", 0}};
+            },
+            "missions[0] (levelNo 0)", "busStart.position x must be a number"},
+        BrokenMissionCase{"StartInsideABuilding",
+                          [](json& d) {
+                            const auto& b = CityLayout::Default().buildings.front();
+                            d["missions"][0]["busStart"] = {
+                                {"position", {b.center.x, 0, b.center.z}}, {"heading", 0}};
+                          },
+                          "missions[0] (levelNo 0)", "busStart.position is inside a building"},
+        BrokenMissionCase{"NoMissions", [](json& d) { d.erase("missions"); }, "missions",
+                          "a list of missions is required"}),
+    [](const testing::TestParamInfo<BrokenMissionCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -76,13 +76,13 @@ TEST(OpenWorldMissions, TheOuterRoadsJoinTheCityAtItsFourExits) {
   EXPECT_GT(world.halfExtent(), world.city->halfExtent() * 2.0f);
 }
 
-struct BrokenCase {
+struct BrokenOpenWorldMissionCase {
   const char* what;
   std::function<void(json&)> breakIt;
   const char* message;
 };
 
-class BrokenOpenWorldTest : public ::testing::TestWithParam<BrokenCase> {};
+class BrokenOpenWorldTest : public ::testing::TestWithParam<BrokenOpenWorldMissionCase> {};
 
 TEST_P(BrokenOpenWorldTest, ABrokenFileNamesTheEntryAndTheRule) {
   json data = game::scenes::LoadDataFile("openworld.json");
@@ -98,58 +98,71 @@ TEST_P(BrokenOpenWorldTest, ABrokenFileNamesTheEntryAndTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenOpenWorldTest,
     ::testing::Values(
-        BrokenCase{"too few", [](json& d) { d["missions"].erase(9); },
-                   "data/openworld.json: missions: at least 10 missions are required"},
-        BrokenCase{"out of order", [](json& d) { d["missions"][2]["id"] = 4; },
-                   "data/openworld.json: missions[2] (id 4): ids must run 1, 2, 3... in order"},
-        BrokenCase{"no description", [](json& d) { d["missions"][1]["description"] = ""; },
-                   "data/openworld.json: missions[1] (id 2): description must be a non-empty text"},
-        BrokenCase{"unknown junction",
-                   [](json& d) { d["missions"][1]["offer"]["road"][1] = "Nowhere"; },
-                   "data/openworld.json: missions[1] (id 2): offer's road \"Nowhere\" is not a "
-                   "junction"},
-        BrokenCase{"no road",
-                   [](json& d) {
-                     d["missions"][1]["finish"]["road"] = {"C00", "C33"};
-                   },
-                   "data/openworld.json: missions[1] (id 2): finish: no road joins C00 and C33"},
-        BrokenCase{"past the road's end", [](json& d) { d["missions"][3]["offer"]["at"] = 500; },
-                   "data/openworld.json: missions[3] (id 4): offer's at must be a number from 0 "
-                   "to 110"},
-        BrokenCase{"finish at a junction", [](json& d) { d["missions"][3]["finish"]["at"] = 10; },
-                   "data/openworld.json: missions[3] (id 4): finish must be at least 30 m along "
-                   "its road"},
-        BrokenCase{"mission 1 in its own bus", [](json& d) { d["missions"][0]["bus"] = "own"; },
-                   "data/openworld.json: missions[0] (id 1): mission 1 is driven in the mission "
-                   "bus: bus must be \"mission\""},
-        BrokenCase{"mission bus never put away",
-                   [](json& d) {
-                     d["missions"][1]["bus"] = "mission";
-                     d["missions"][1]["busSpawn"] = d["missions"][1]["offer"];
-                   },
-                   "data/openworld.json: missions[1] (id 2): only missions 1, 5 and 8 can be "
-                   "driven in the mission bus"},
-        BrokenCase{"mission bus without a place",
-                   [](json& d) { d["missions"][7].erase("busSpawn"); },
-                   "data/openworld.json: missions[7] (id 8): a mission bus needs busSpawn"},
-        BrokenCase{"rain that never stops", [](json& d) { d["missions"][2]["weather"] = "rain"; },
-                   "data/openworld.json: missions[2] (id 3): only missions 5, 6 and 9 change the "
-                   "weather (their finish changes it back)"},
-        BrokenCase{"mission 5 in the dry", [](json& d) { d["missions"][4]["weather"] = "night"; },
-                   "data/openworld.json: missions[4] (id 5): mission 5 is driven at night in the "
-                   "rain: weather must be \"nightRain\""},
-        BrokenCase{"mission 9 in the day", [](json& d) { d["missions"][8].erase("weather"); },
-                   "data/openworld.json: missions[8] (id 9): missions 5, 6 and 9 end in day and "
-                   "dry weather, so they start at night or in the rain"},
-        BrokenCase{"too many gates",
-                   [](json& d) {
-                     for (int i = 0; i < 9; ++i) {
-                       d["missions"][1]["checkpoints"].push_back(d["missions"][1]["offer"]);
-                     }
-                   },
-                   "data/openworld.json: missions[1] (id 2): checkpoints must be a list of 1 to "
-                   "8 places"},
-        BrokenCase{"no start", [](json& d) { d["spawns"] = json::array(); },
-                   "data/openworld.json: spawns: at least one start place is required"}));
+        BrokenOpenWorldMissionCase{
+            "too few", [](json& d) { d["missions"].erase(9); },
+            "data/openworld.json: missions: at least 10 missions are required"},
+        BrokenOpenWorldMissionCase{
+            "out of order", [](json& d) { d["missions"][2]["id"] = 4; },
+            "data/openworld.json: missions[2] (id 4): ids must run 1, 2, 3... in order"},
+        BrokenOpenWorldMissionCase{
+            "no description", [](json& d) { d["missions"][1]["description"] = ""; },
+            "data/openworld.json: missions[1] (id 2): description must be a non-empty text"},
+        BrokenOpenWorldMissionCase{
+            "unknown junction", [](json& d) { d["missions"][1]["offer"]["road"][1] = "Nowhere"; },
+            "data/openworld.json: missions[1] (id 2): offer's road \"Nowhere\" is not a "
+            "junction"},
+        BrokenOpenWorldMissionCase{
+            "no road",
+            [](json& d) {
+              d["missions"][1]["finish"]["road"] = {"C00", "C33"};
+            },
+            "data/openworld.json: missions[1] (id 2): finish: no road joins C00 and C33"},
+        BrokenOpenWorldMissionCase{
+            "past the road's end", [](json& d) { d["missions"][3]["offer"]["at"] = 500; },
+            "data/openworld.json: missions[3] (id 4): offer's at must be a number from 0 "
+            "to 110"},
+        BrokenOpenWorldMissionCase{
+            "finish at a junction", [](json& d) { d["missions"][3]["finish"]["at"] = 10; },
+            "data/openworld.json: missions[3] (id 4): finish must be at least 30 m along "
+            "its road"},
+        BrokenOpenWorldMissionCase{
+            "mission 1 in its own bus", [](json& d) { d["missions"][0]["bus"] = "own"; },
+            "data/openworld.json: missions[0] (id 1): mission 1 is driven in the mission "
+            "bus: bus must be \"mission\""},
+        BrokenOpenWorldMissionCase{
+            "mission bus never put away",
+            [](json& d) {
+              d["missions"][1]["bus"] = "mission";
+              d["missions"][1]["busSpawn"] = d["missions"][1]["offer"];
+            },
+            "data/openworld.json: missions[1] (id 2): only missions 1, 5 and 8 can be "
+            "driven in the mission bus"},
+        BrokenOpenWorldMissionCase{
+            "mission bus without a place", [](json& d) { d["missions"][7].erase("busSpawn"); },
+            "data/openworld.json: missions[7] (id 8): a mission bus needs busSpawn"},
+        BrokenOpenWorldMissionCase{
+            "rain that never stops", [](json& d) { d["missions"][2]["weather"] = "rain"; },
+            "data/openworld.json: missions[2] (id 3): only missions 5, 6 and 9 change the "
+            "weather (their finish changes it back)"},
+        BrokenOpenWorldMissionCase{
+            "mission 5 in the dry", [](json& d) { d["missions"][4]["weather"] = "night"; },
+            "data/openworld.json: missions[4] (id 5): mission 5 is driven at night in the "
+            "rain: weather must be \"nightRain\""},
+        BrokenOpenWorldMissionCase{
+            "mission 9 in the day", [](json& d) { d["missions"][8].erase("weather"); },
+            "data/openworld.json: missions[8] (id 9): missions 5, 6 and 9 end in day and "
+            "dry weather, so they start at night or in the rain"},
+        BrokenOpenWorldMissionCase{
+            "too many gates",
+            [](json& d) {
+              for (int i = 0; i < 9; ++i) {
+                d["missions"][1]["checkpoints"].push_back(d["missions"][1]["offer"]);
+              }
+            },
+            "data/openworld.json: missions[1] (id 2): checkpoints must be a list of 1 to "
+            "8 places"},
+        BrokenOpenWorldMissionCase{
+            "no start", [](json& d) { d["spawns"] = json::array(); },
+            "data/openworld.json: spawns: at least one start place is required"}));
 
 }  // namespace
