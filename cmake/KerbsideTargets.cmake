@@ -137,6 +137,11 @@ function(kerbside_tests name dir)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${KERBSIDE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 0)
+  if(KERBSIDE_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes the included test files for headers and warns when a test derives from a
+    # fixture of the file's anonymous namespace; each file is still included only once.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN} kerbside_test_support GTest::gtest GTest::gmock GTest::gtest_main kerbside_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
