@@ -18,7 +18,13 @@ void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* o = objects[i];
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || !filter.Accepts(o)) continue;
+    if (!proxy || !o->getUserPointer()) continue;
+    // A collider with no body is static: the filter leaves it out, so skip the call.
+    if (o->getUserIndex() == kColliderObject &&
+        !static_cast<const ColliderSlot*>(o->getUserPointer())->body) {
+      continue;
+    }
+    if (!filter.Accepts(o)) continue;
     boxes_.push_back({ToVec(proxy->m_aabbMin), ToVec(proxy->m_aabbMax)});
     widest_ = std::max(widest_, boxes_.back().max.x - boxes_.back().min.x);
   }
