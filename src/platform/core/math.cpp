@@ -1,13 +1,23 @@
 #include "platform/core/math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kDegToRad = 0.017453292519943295f;
+
+/// The turn of `degrees` about `axis`. A turn of exactly +0 degrees is left
+/// at its sine and cosine (+0 and 1, so the same quaternion to the bit): most
+/// rotations turn about one or two axes only (a limb's swing, a car's heading).
+Quat Turn(float degrees, const Vec3& axis) {
+  if (std::bit_cast<std::uint32_t>(degrees) == 0u) return Quat(1.0f, axis * 0.0f);
+  return glm::angleAxis(degrees * kDegToRad, axis);
+}
 
 float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
@@ -18,9 +28,9 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Quat Euler(const Vec3& degrees) {
-  Quat qx = glm::angleAxis(degrees.x * kDegToRad, kRight);
-  Quat qy = glm::angleAxis(degrees.y * kDegToRad, kUp);
-  Quat qz = glm::angleAxis(degrees.z * kDegToRad, kForward);
+  Quat qx = Turn(degrees.x, kRight);
+  Quat qy = Turn(degrees.y, kUp);
+  Quat qz = Turn(degrees.z, kForward);
   return glm::normalize(qy * qx * qz);
 }
 
