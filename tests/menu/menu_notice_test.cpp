@@ -18,8 +18,8 @@ class MenuNoticeTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    dir = fs::path(testing::TempDir()) / "kerbside-menu-notice";
-    fs::remove_all(dir);
+    // A folder of its own: the suite's tests run side by side in separate processes.
+    dir = scratch.path() / "menu-notice";
     fs::create_directories(dir);
   }
   void TearDown() override {
@@ -36,6 +36,7 @@ class MenuNoticeTest : public testing_support::EngineTest {
     return notice;
   }
 
+  testing_support::TempDir scratch;
   fs::path dir;
 };
 
