@@ -78,10 +78,11 @@ bool Passengers::VehicleInSight() const {
 }
 
 void Passengers::StopMovement() {
-  if (idle) return;
-  SetWalking(false);
-  idle = true;
-  // Once as the figure stops, not on every frame it stands.
+  if (!idle) {
+    SetWalking(false);
+    idle = true;
+  }
+  // On every frame the way is blocked, as the walkers have always reported it.
   platform::Log::Info("Player in sight. Stopping movement.");
 }
 
