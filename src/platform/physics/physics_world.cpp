@@ -11,10 +11,20 @@
 namespace platform {
 namespace {
 constexpr float kMaxRayLength = 1e5f;
+
+/// Bullet keeps ready-made contact manifolds and pair algorithms in pools of
+/// 4096 each (about 4 MB); a city scene touches a few hundred pairs at most, and
+/// past its pool Bullet takes more from the heap, so smaller pools only save memory.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   // New pairs are looked for once a step, the moved boxes' tree against the
