@@ -137,6 +137,12 @@ function(kerbside_tests name dir)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${KERBSIDE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 0)
+  if(KERBSIDE_SANITIZE)
+    # The sanitizers check a test's own code as fully without optimisation, and the
+    # optimiser took most of the sanitizer build's time on the large test units; the
+    # game's libraries keep the preset's -O1.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(KERBSIDE_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes the included test files for headers and warns when a test derives from a
     # fixture of the file's anonymous namespace; each file is still included only once.
