@@ -89,7 +89,10 @@ void FrameRenderer::DrawOverlay(int height) {
   if (overlay_.empty()) return;
   float size = std::max(14.0f, static_cast<float>(height) / 40.0f);
   int lines = 1 + static_cast<int>(std::count(overlay_.begin(), overlay_.end(), '\n'));
-  Rect box{8.0f, 8.0f, size * 9.5f, size * 1.25f * static_cast<float>(lines) + size * 0.6f};
+  // Halfway down the left edge: the driving HUDs keep their minimap and route guide in
+  // the top left corner and the steering in the bottom left, so the figures cover neither.
+  float boxHeight = size * 1.25f * static_cast<float>(lines) + size * 0.6f;
+  Rect box{8.0f, static_cast<float>(height) * 0.45f, size * 9.5f, boxHeight};
   painter_.Shape(box, Color{0.0f, 0.0f, 0.0f, 0.55f}, size * 0.3f);
   Rect inside{box.x + size * 0.4f, box.y + size * 0.3f, box.width - size * 0.8f, box.height};
   painter_.Text(overlay_, inside, size, false, Color::white(), TextPlacement{0.0f, 0.0f, false});
