@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analytics/custom_analytics.h"
@@ -12,6 +13,7 @@
 #include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/minimap/minimap_renderer.h"
 #include "platform/present/minimap/minimap_route.h"
+#include "platform/present/ui/ui_input_field.h"
 #include "platform/services/prefs_store.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -43,15 +45,6 @@ T* At(const std::vector<Ref<T>>& list, int index) {
 
 void MoveTo(platform::GameObject& object, const Transform& pose) {
   object.transform().SetPositionAndRotation(pose.position(), pose.rotation());
-}
-
-/// The length of the UTF-8 sequence that starts with `lead`, so the typewriter
-/// never shows half a character.
-std::size_t CharLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 }  // namespace
@@ -186,12 +179,10 @@ platform::Routine LevelController::TypeInstruction(std::string instruction) {
   GameController& controller = *GameController::instance;
   controller.instructionPanel->SetActive(true);
   controller.instructionText->text.clear();
-  for (std::size_t i = 0; i < instruction.size();) {
-    std::size_t length = CharLength(static_cast<unsigned char>(instruction[i]));
+  for (std::string_view character : platform::Utf8Characters(instruction)) {
     // The panel may be closed, or the scene torn down, while the text types.
     if (!GameController::instance || !GameController::instance->instructionText) co_return;
-    GameController::instance->instructionText->text += instruction.substr(i, length);
-    i += length;
+    GameController::instance->instructionText->text += character;
     co_await platform::Wait{kTypewriterCharSeconds};
   }
 }

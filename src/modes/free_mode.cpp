@@ -1,11 +1,12 @@
 #include "modes/free_mode.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "career/game_controller.h"
 #include "modes/saved_vehicle.h"
-#include "modes/typed_text.h"
 #include "platform/present/camera_blender.h"
+#include "platform/present/ui/ui_input_field.h"
 #include "platform/traffic/traffic_system.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
@@ -85,12 +86,10 @@ void FreeMode::ShowInstructions(const std::string& message) {
 platform::Routine FreeMode::TypeInstruction(std::string message) {
   GameController::instance->instructionPanel->SetActive(true);
   GameController::instance->instructionText->text.clear();
-  for (std::size_t at = 0; at < message.size();) {
+  for (std::string_view character : platform::Utf8Characters(message)) {
     // The scene may be torn down while the text types.
     if (!GameController::instance || !GameController::instance->instructionText) co_return;
-    const std::size_t length = NextCharLength(message, at);
-    GameController::instance->instructionText->text += message.substr(at, length);
-    at += length;
+    GameController::instance->instructionText->text += character;
     co_await platform::Wait{kTypewriterCharSeconds};
   }
 }
