@@ -27,9 +27,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
-  // New pairs are looked for once a step, the moved boxes' tree against the
-  // resting one, instead of once for every box each time it moves.
-  broadphase->m_deferedcollide = true;
+  // New pairs are looked for when a box leaves the room its place in the tree
+  // gives it (every few steps for a moving car), for that box alone, rather
+  // than every step for the whole tree of moving boxes against the resting one.
+  broadphase->m_deferedcollide = false;
   // A moving box's place in the tree reaches a quarter of its size ahead the
   // way it moves, so a car or a walking figure is re-sorted every few steps
   // rather than every step (pairs only form earlier; touching is still exact).
