@@ -28,6 +28,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/analytics_object.h"
 #include "scenes/bus_templates.h"
+#include "scenes/career_cut_scene.h"
 #include "scenes/career_hud.h"
 #include "scenes/career_rear_view.h"
 #include "scenes/career_scene_setup.h"
@@ -295,6 +296,7 @@ void BuildCareerScene(platform::Scene&) {
   for (const MissionRecord& record : career.missions) {
     director->missions.push_back(BuildMission(record, city, missions, casts));
   }
+  BuildOpeningCutScenes(career, *director, *gc, hud.canvas);
 
   Transform* effects = &platform::CreateGameObject("Effects")->transform();
   gc->CrashParticle = Effect("CrashParticle", effects, setup.crash);

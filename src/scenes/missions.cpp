@@ -101,6 +101,12 @@ MissionRecord ReadMission(const json& entry, std::size_t index, const std::strin
     BrokenData(file, label, "instruction must be a text that is not empty");
   }
   mission.instruction = entry["instruction"].get<std::string>();
+  if (entry.contains("openingScene")) {
+    if (!entry["openingScene"].is_string() || entry["openingScene"].get<std::string>().empty()) {
+      BrokenData(file, label, "openingScene, when given, must be a text that is not empty");
+    }
+    mission.openingScene = entry["openingScene"].get<std::string>();
+  }
   if (!entry.contains("dropAtMultipleStops") || !entry["dropAtMultipleStops"].is_boolean()) {
     BrokenData(file, label, "dropAtMultipleStops is required (true or false)");
   }
@@ -137,6 +143,9 @@ MissionRecord ReadMission(const json& entry, std::size_t index, const std::strin
   }
   mission.levelTime = CareerData::LevelTimeFor(
       mission.routeLength, static_cast<int>(mission.picks.size() + mission.drops.size()));
+  if (!mission.openingScene.empty()) {
+    mission.levelTime += std::ceil(CareerData::kOpeningSceneSeconds / 5.0f) * 5.0f;
+  }
   return mission;
 }
 

@@ -16,6 +16,8 @@ namespace game::scenes {
 struct MissionRecord {
   int levelNo = 0;
   std::string instruction;
+  /// The caption of the level's opening cut-scene; a level without one opens on its instruction.
+  std::string openingScene;
   bool dropAtMultipleStops = false;
   /// Where the bus is spawned, facing the way it drives.
   Pose busPose;
@@ -43,6 +45,8 @@ struct CareerData {
   static constexpr float kSecondsPerStop = 25.0f;
   /// The loading messages and the instruction run on the level clock too.
   static constexpr float kOpeningSeconds = 20.0f;
+  /// An opening cut-scene plays on the level clock as well, unless it is skipped.
+  static constexpr float kOpeningSceneSeconds = 8.0f;
   static constexpr float kMargin = 1.4f;
 
   std::vector<MissionRecord> missions;

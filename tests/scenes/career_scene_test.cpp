@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "career/cut_scene.h"
 #include "career/game_controller.h"
 #include "career/level_controller.h"
 #include "platform/core/platform.h"
 #include "platform/physics/collider.h"
 #include "platform/present/animator.h"
+#include "platform/present/camera_blender.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_slider.h"
@@ -159,7 +161,7 @@ TEST_F(CareerSceneTest, HudButtonsReachTheirOperations) {
   PrefsStore::SetFloat(keys::kSound, 1.0f);
   Load(game::scenes::kCareerMode);
   GameObject* instruction = Find("Canvas/InstructionPanel");
-  for (int i = 0; i < 600 && !instruction->activeSelf(); ++i) Step();
+  for (int i = 0; i < 1200 && !instruction->activeSelf(); ++i) Step();
   ASSERT_TRUE(ButtonAt("Canvas/InstructionPanel/Skip")->Click());
   EXPECT_FALSE(instruction->activeSelf());
   EXPECT_TRUE(Find("Canvas/GamePlayPanel")->activeSelf());
@@ -184,7 +186,7 @@ TEST_F(CareerSceneTest, TheSceneWiresLampsWeatherAndCabViewToTheHud) {
   PrefsStore::SetInt(keys::kCurrentLevel, 1);
   Load(game::scenes::kCareerMode);
   GameObject* instruction = Find("Canvas/InstructionPanel");
-  for (int i = 0; i < 600 && !instruction->activeSelf(); ++i) Step();
+  for (int i = 0; i < 1200 && !instruction->activeSelf(); ++i) Step();
   ASSERT_TRUE(ButtonAt("Canvas/InstructionPanel/Skip")->Click());
 
   ASSERT_TRUE(ButtonAt("Canvas/GamePlayPanel/LeftIndicator")->Click());
@@ -218,6 +220,69 @@ TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
   icon->SetActive(true);
   ASSERT_TRUE(ButtonAt("Canvas/NewMessage")->Click());
   EXPECT_FLOAT_EQ(chat->transform().localScale.x, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The first shift opens on its cut-scene: the camera sweeps to the first stop while the
+// caption types under the letterbox bars, and the instruction follows when it has played.
+TEST_F(CareerSceneTest, TheFirstShiftOpensWithItsCutSceneAndThenTheInstruction) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  Load(game::scenes::kCareerMode);
+  GameObject* scene = Find("CutScenes/Level1");
+  GameObject* panel = Find("Canvas/CutScenePanel");
+  GameObject* instruction = Find("Canvas/InstructionPanel");
+  auto* lc = game::LevelController::Instance.get();
+  ASSERT_TRUE(scene && panel && instruction && lc);
+  ASSERT_GT(lc->startingCutscenes.size(), 0u);
+  EXPECT_EQ(lc->startingCutscenes[0].get(), scene);
+  for (int i = 0; i < 600 && !scene->activeSelf(); ++i) Step();
+  ASSERT_TRUE(scene->activeSelf()) << "the cut-scene follows the loading panel";
+  Step();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(instruction->activeSelf());
+  EXPECT_EQ(platform::VirtualCamera::Live(), scene->GetComponent<platform::VirtualCamera>());
+  const platform::Vec3 start = scene->transform().position();
+
+  StepFor(6.5);
+  const std::string caption = game::scenes::CareerData::Default().Find(0)->openingScene;
+  auto* text = Find("Canvas/CutScenePanel/Bottom/Caption")->GetComponent<platform::Text>();
+  EXPECT_EQ(text->text.substr(0, caption.size()), caption) << "the caption has typed out";
+  EXPECT_GT(glm::length(scene->transform().position() - start), 10.0f) << "the camera sweeps";
+  EXPECT_FALSE(instruction->activeSelf());
+
+  StepFor(2.0);
+  EXPECT_FALSE(scene->activeSelf());
+  EXPECT_FALSE(panel->activeSelf()) << "the bars and the caption go with the cut-scene";
+  EXPECT_TRUE(instruction->activeSelf());
+  EXPECT_EQ(platform::VirtualCamera::Live(), nullptr) << "the bus's own camera is back";
+}
+
+TEST_F(CareerSceneTest, SkipEndsTheCutSceneAtOnceAndALevelWithoutOneGoesStraightOn) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 1);
+  Load(game::scenes::kCareerMode);
+  GameObject* scene = Find("CutScenes/Level1");
+  GameObject* instruction = Find("Canvas/InstructionPanel");
+  for (int i = 0; i < 600 && !scene->activeSelf(); ++i) Step();
+  StepFor(1.0);
+  ASSERT_TRUE(ButtonAt("Canvas/CutScenePanel/Skip")->Click());
+  EXPECT_TRUE(scene->GetComponent<game::CutScene>()->finished());
+  Step();
+  EXPECT_TRUE(instruction->activeSelf());
+  EXPECT_FALSE(Find("Canvas/CutScenePanel")->activeSelf());
+  // The timer it would have ended on does not bring the instruction round again.
+  StepFor(8.0);
+  EXPECT_TRUE(instruction->activeSelf());
+
+  PrefsStore::SetInt(keys::kCurrentLevel, 2);
+  Load(game::scenes::kCareerMode);
+  instruction = Find("Canvas/InstructionPanel");
+  for (int i = 0; i < 600 && !instruction->activeSelf(); ++i) Step();
+  EXPECT_TRUE(instruction->activeSelf());
+  EXPECT_FALSE(Find("CutScenes/Level1")->activeSelf());
+  EXPECT_FALSE(Find("Canvas/CutScenePanel")->activeSelf());
 }
 
 }  // namespace

@@ -41,9 +41,12 @@ TEST(Missions, TheShippedCareerHasTenPlayableLevels) {
     int stops = static_cast<int>(mission->picks.size() + mission->drops.size());
     float careful = CareerData::kOpeningSeconds + mission->routeLength / (20.0f / 3.6f) +
                     25.0f * static_cast<float>(stops);
+    // An opening cut-scene plays on the clock, so its level has those seconds on top.
+    if (!mission->openingScene.empty()) careful += CareerData::kOpeningSceneSeconds;
     EXPECT_GT(mission->levelTime, careful * 1.2f);
     EXPECT_LT(mission->levelTime, 900.0f);
   }
+  EXPECT_FALSE(career.Find(0)->openingScene.empty()) << "the first shift opens with its cut-scene";
 }
 
 TEST(Missions, RoadDistanceFollowsTheStreetsNotTheCrowFlies) {
@@ -113,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "missions[4] (levelNo 4)", "instruction must be a text"},
         BrokenMissionCase{"EmptyInstruction", [](json& d) { d["missions"][4]["instruction"] = ""; },
                           "missions[4] (levelNo 4)", "not empty"},
+        BrokenMissionCase{"EmptyOpeningScene",
+                          [](json& d) { d["missions"][4]["openingScene"] = ""; },
+                          "missions[4] (levelNo 4)", "openingScene, when given, must be a text"},
+        BrokenMissionCase{"OpeningSceneNotText",
+                          [](json& d) { d["missions"][4]["openingScene"] = 3; },
+                          "missions[4] (levelNo 4)", "openingScene, when given, must be a text"},
         BrokenMissionCase{"MissingLevelNo", [](json& d) { d["missions"][5].erase("levelNo"); },
                           "missions[5]", "levelNo is required"},
         BrokenMissionCase{"LevelNoOutOfRange", [](json& d) { d["missions"][9]["levelNo"] = 10; },

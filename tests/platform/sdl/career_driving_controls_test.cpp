@@ -11,9 +11,10 @@
 #include "career/game_controller.h"
 #include "career/level_controller.h"
 #include "platform/core/platform.h"
+#include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_rect_transform.h"
-#include "platform/present/ui/ui_selectable.h"
 #include "platform/present/ui/ui_screen.h"
+#include "platform/present/ui/ui_selectable.h"
 #include "platform/sdl/driving_controls.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/services/prefs_store.h"
@@ -56,6 +57,11 @@ class CareerDrivingControlsTest : public testing_support::EngineTest {
     platform::PrefsStore::SetInt(keys::kControls, controls);
     platform::SceneManager::LoadScene(game::scenes::kCareerMode);
     StepFor(6.0);
+    // A level that opens on a cut-scene is skipped past it, as a player would.
+    if (platform::GameObject* skip = platform::FindObject("Canvas/CutScenePanel/Skip", true);
+        skip && skip->activeInHierarchy()) {
+      skip->GetComponent<platform::Button>()->Click();
+    }
     ASSERT_TRUE(game::LevelController::Instance);
     game::LevelController::Instance->SkipInstruction();
     StepFor(1.0);

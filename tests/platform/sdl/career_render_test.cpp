@@ -9,6 +9,7 @@
 #include <string>
 
 #include "career/level_controller.h"
+#include "platform/present/ui/ui_button.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/services/prefs_store.h"
@@ -32,6 +33,11 @@ class CareerRenderTest : public RenderTest {
     platform::PrefsStore::SetInt(keys::kCurrentLevel, level);
     platform::SceneManager::LoadScene(game::scenes::kCareerMode);
     StepFor(6.0);
+    // A level that opens on a cut-scene is skipped past it, as a player would.
+    if (platform::GameObject* skip = platform::FindObject("Canvas/CutScenePanel/Skip", true);
+        skip && skip->activeInHierarchy()) {
+      skip->GetComponent<platform::Button>()->Click();
+    }
     ASSERT_TRUE(game::LevelController::Instance) << "level " << level;
     game::LevelController::Instance->SkipInstruction();
     StepFor(1.0);
