@@ -357,8 +357,7 @@ void mainMenuController::InitializeLevelsPanel() {
 void mainMenuController::selectedLevelCarrier(int value) {
   Show(levelSelectionPanel_career, false);
   Show(levelSelectionPanel_DS, false);
-  loadingPanelMessageCounter = 0;
-  InvokeRepeating(kLoadingMessageCall, 0.0f, 1.0f, [this] { LoadingPanelMessagefunc(); });
+  if (LoadingMessages* messages = loadingMessages.get()) messages->StartMessages();
   switch (CurrentGameMode()) {
     case GameMode::Career:
       PrefsStore::SetInt(prefs_keys::kCurrentLevel, value);
@@ -383,17 +382,6 @@ bool mainMenuController::LoadModeScene() {
   }
   loadingPanel->SetActive(true);
   return true;
-}
-
-void mainMenuController::LoadingPanelMessagefunc() {
-  if (loadingPanelMessageCounter < 0 ||
-      loadingPanelMessageCounter >= static_cast<int>(displayLoadingPanelMessage.size())) {
-    CancelInvoke(kLoadingMessageCall);
-    return;
-  }
-  SetText(loadingPanelText,
-          displayLoadingPanelMessage[static_cast<std::size_t>(loadingPanelMessageCounter)]);
-  ++loadingPanelMessageCounter;
 }
 
 void mainMenuController::backFromLevelSelection() {

@@ -13,6 +13,7 @@
 #include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_slider.h"
 #include "platform/present/ui/ui_text.h"
+#include "shell/loading_messages.h"
 
 namespace game {
 
@@ -21,7 +22,6 @@ class mainMenuController : public platform::Behaviour {
  public:
   static constexpr int kStartingCoins = 1000;
   static constexpr const char* kCheckCoinsCall = "CheckCoins";
-  static constexpr const char* kLoadingMessageCall = "LoadingPanelMessagefunc";
   static constexpr const char* kUnlockedText = "UNLOCKED";
   static constexpr const char* kInvalidQuality = "Invalid quality level selected.";
   static constexpr int kLevelListLength = 10;
@@ -69,9 +69,8 @@ class mainMenuController : public platform::Behaviour {
   std::vector<platform::Ref<platform::GameObject>> dscompletedStars;
   std::vector<platform::Ref<platform::Button>> levelButtons;
   std::vector<platform::Ref<platform::Button>> dslevelButtons;
-  int loadingPanelMessageCounter = 0;
-  std::vector<std::string> displayLoadingPanelMessage;
-  platform::Ref<platform::Text> loadingPanelText;
+  /// The loading panel's message line, started when a level is chosen.
+  platform::Ref<LoadingMessages> loadingMessages;
   /// True when the player went to the showroom straight from the landing panel.
   bool garageFromMenu = false;
   platform::Ref<platform::Scrollbar> CareerSlider;
@@ -112,7 +111,6 @@ class mainMenuController : public platform::Behaviour {
   /// The bars, price and name of bus `value`.
   void setBusProperties(int value);
   void buttonClick();
-  void LoadingPanelMessagefunc();
   static bool InternetStatus();
 
   /// Every coin label shows "coins".

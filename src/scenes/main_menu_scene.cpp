@@ -548,7 +548,6 @@ void BuildMainMenuScene(platform::Scene&) {
   menu->buttonClickSource = clicks;
   menu->buttonClickClip = platform::SoundBank::Get("button_click");
   menu->purchaseSound = platform::SoundBank::Get("purchase");
-  menu->displayLoadingPanelMessage = setup.loadingMessages;
   auto* mover = root->AddComponent<BusMovementController>();
   mover->menuController = menu;
 
@@ -580,8 +579,11 @@ void BuildMainMenuScene(platform::Scene&) {
 
   GameObject* loading = ui::AnimatedLoadingPanel(canvas, kLoadingAnimationSeconds);
   menu->loadingPanel = loading;
-  // The panel's first text is its message line.
-  menu->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
+  // The panel's first text is its message line: a new message each second while it loads.
+  auto* messages = loading->AddComponent<LoadingMessages>();
+  messages->loadingPanelText = loading->GetComponentInChildren<platform::Text>(true);
+  messages->displayLoadingPanelMessage = setup.loadingMessages;
+  menu->loadingMessages = messages;
 }
 
 void RegisterMainMenuScene() { platform::SceneCatalog::Register(kMainMenu, BuildMainMenuScene); }

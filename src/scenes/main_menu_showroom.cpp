@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu/bus_movement_controller.h"
+#include "menu/lerp_color.h"
 #include "menu/main_menu_controller.h"
 #include "platform/core/platform.h"
 #include "platform/present/camera_blender.h"
@@ -31,6 +32,15 @@ GameObject* BuildShowroom(mainMenuController& menu, BusMovementController& mover
   MakeBox("Floor", &t, Vec3{0.0f, -0.05f, -8.0f}, Vec3{60.0f, 0.1f, 60.0f},
           CachedMaterial(Hex(0x39414d)));
   MakeCylinder("Turntable", &t, Vec3{0.0f, 0.0f, 0.0f}, 8.0f, 0.04f, CachedMaterial(Hex(0x5b6675)));
+  // A lamp band round the turntable's edge that pulses amber and white (its own material, as
+  // the pulse changes its colour every frame).
+  GameObject* band =
+      MakeCylinder("LampBand", &t, Vec3{0.0f, 0.0f, 0.0f}, 8.25f, 0.03f,
+                   MakeMaterial("ShowroomLampBand", Hex(0xffb020), platform::ShaderKind::Unlit));
+  auto* pulse = band->AddComponent<LerPColor>();
+  pulse->colorStart = Hex(0xffa31a);
+  pulse->colorEnd = Hex(0xfff4dc);
+  pulse->duration = 0.6f;
   GameObject* sun = platform::CreateGameObject("Light", &t);
   sun->transform().localRotation = glm::angleAxis(glm::radians(50.0f), Vec3{1.0f, 0.3f, 0.0f});
   sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
@@ -54,8 +64,8 @@ GameObject* BuildShowroom(mainMenuController& menu, BusMovementController& mover
   Transform& buses = platform::CreateGameObject("Buses", &t)->transform();
   const std::vector<BusModel>& models = DefaultBusModels();
   for (const BusModel& bus : models) {
-    GameObject* model = platform::Instantiate(ShowroomBusTemplate(bus), kMiddle,
-                                              platform::kIdentity, &buses);
+    GameObject* model =
+        platform::Instantiate(ShowroomBusTemplate(bus), kMiddle, platform::kIdentity, &buses);
     // Only the bus on show is shown, bus 0 when the showroom first opens.
     model->SetActive(bus.index == 0);
     menu.allBuses.push_back(model);

@@ -1,8 +1,11 @@
 #include "scenes/settings_panel_setup.h"
 
+#include <memory>
 #include <string>
 
+#include "menu/toggle_color.h"
 #include "platform/core/math.h"
+#include "platform/present/animator.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_text.h"
@@ -23,6 +26,10 @@ constexpr float kRowWidth = 480.0f;
 constexpr float kCaptionHeight = 40.0f;
 constexpr Vec2 kStepButton{56.0f, 46.0f};
 constexpr Color kButtonBlue{0.16f, 0.45f, 0.78f, 1.0f};
+constexpr Color kSwitchOnGreen{0.18f, 0.62f, 0.32f, 1.0f};
+// The switch's knob stands at its left end when off, at its right end when on.
+constexpr float kKnobX = 46.0f;
+constexpr float kKnobSlideSeconds = 0.15f;
 
 struct Row {
   Setting setting;
@@ -60,6 +67,58 @@ void Bind(platform::Button* button, PlayerSettingsPanel& panel,
   });
 }
 
+/// The knob's moves: it rests at one end and slides to the other when "isChange" flips.
+platform::AnimatorControllerPtr SwitchStates(bool on) {
+  using platform::TransformKey;
+  const auto position = platform::TransformCurve::Property::LocalPosition;
+  const platform::Vec3 left{-kKnobX, 0.0f, 0.0f};
+  const platform::Vec3 right{kKnobX, 0.0f, 0.0f};
+  auto states = std::make_shared<platform::AnimatorController>();
+  states->name = "Switch";
+  states->AddBool(toggle_color::kIsChangeParameter, on);
+  states->AddState("RestOff").Curve("Knob", position, {TransformKey{0.0f, left}});
+  states->AddState("RestOn").Curve("Knob", position, {TransformKey{0.0f, right}});
+  states->AddState("TurnOn", kKnobSlideSeconds)
+      .Curve("Knob", position, {TransformKey{0.0f, left}, TransformKey{kKnobSlideSeconds, right}});
+  states->AddState("TurnOff", kKnobSlideSeconds)
+      .Curve("Knob", position, {TransformKey{0.0f, right}, TransformKey{kKnobSlideSeconds, left}});
+  for (const char* from : {"RestOff", "TurnOff"}) {
+    states->AddTransition(from, "TurnOn").If(toggle_color::kIsChangeParameter);
+  }
+  for (const char* from : {"RestOn", "TurnOn"}) {
+    states->AddTransition(from, "TurnOff").IfNot(toggle_color::kIsChangeParameter);
+  }
+  states->defaultState = on ? "RestOn" : "RestOff";
+  return states;
+}
+
+/// A two-state look for an on/off button: blue with the knob at the left when off, green with
+/// the knob at the right when on (toggle_color). It follows `setting` after every click.
+void AddSwitchLook(platform::Button* button, Setting setting) {
+  GameObject& go = button->gameObject();
+  const bool on = PlayerSettings::Get(setting) >= 0.5f;
+  GameObject* knob = ui::Element("Knob", &go, {0, 0}, {34, 34});
+  knob->transform().localPosition = platform::Vec3{on ? kKnobX : -kKnobX, 0.0f, 0.0f};
+  auto* face = knob->AddComponent<platform::Image>();
+  face->color = Color{0.96f, 0.97f, 1.0f, 1.0f};
+  face->raycastTarget = false;
+  go.AddComponent<platform::Animator>()->runtimeAnimatorController = SwitchStates(on);
+  auto* look = go.AddComponent<toggle_color>();
+  look->color1 = kButtonBlue;
+  look->color2 = kSwitchOnGreen;
+  look->changeColor = on;
+  look->modifyColor = on;
+  button->GetComponent<platform::Image>()->color = on ? kSwitchOnGreen : kButtonBlue;
+  // After the setting's own listener, so the look follows what was saved.
+  button->onClick.AddListener([ref = Ref<toggle_color>(look), setting] {
+    toggle_color* t = ref.get();
+    if (!t) return;
+    const bool now = PlayerSettings::Get(setting) >= 0.5f;
+    if (t->modifyColor != now) t->modify_color();
+    if (t->changeColor != now) t->color_change();
+  });
+}
+
 /// One row: the label on the left, then minus, the value and plus (or the value and its one
 /// button).
 void AddRow(GameObject* block, PlayerSettingsPanel& panel, const Row& row, float y) {
@@ -82,6 +141,7 @@ void AddRow(GameObject* block, PlayerSettingsPanel& panel, const Row& row, float
       value = button->GetComponentInChildren<platform::Text>();
       Bind(
           button, panel, [](PlayerSettingsPanel& p, Setting s) { p.Toggle(s); }, row.setting);
+      AddSwitchLook(button, row.setting);
       break;
     }
     case Row::Calibrate: {

@@ -75,8 +75,10 @@ class MainMenuControllerTest : public testing_support::EngineTest {
               menu->levelButtons);
     AddLevels(*menu->levelSelectionPanel_DS, menu->dSlevelLocks, menu->dscompletedStars,
               menu->dslevelButtons);
-    menu->displayLoadingPanelMessage = {"one", "two"};
-    menu->loadingPanelText = Create("Message", &loading->transform())->AddComponent<Text>();
+    auto* messages = loading->AddComponent<game::LoadingMessages>();
+    messages->displayLoadingPanelMessage = {"one", "two"};
+    messages->loadingPanelText = Create("Message", &loading->transform())->AddComponent<Text>();
+    menu->loadingMessages = messages;
     engine().EndBuild();
   }
 
@@ -455,11 +457,12 @@ TEST_F(MainMenuControllerTest, LoadingMessagesShowOneASecondThenStop) {
   PrefsStore::SetInt(prefs_keys::kMode, 1);
   menu->selectedLevelCarrier(1);
   Step();
-  EXPECT_EQ(menu->loadingPanelText->text, "one");
+  game::LoadingMessages* messages = menu->loadingMessages.get();
+  EXPECT_EQ(messages->loadingPanelText->text, "one");
   StepFor(1.0);
-  EXPECT_EQ(menu->loadingPanelText->text, "two");
+  EXPECT_EQ(messages->loadingPanelText->text, "two");
   StepFor(1.0);
-  EXPECT_FALSE(menu->IsInvoking(mainMenuController::kLoadingMessageCall));
+  EXPECT_FALSE(messages->running());
 }
 
 TEST_F(MainMenuControllerTest, NoSceneLoadsForAModeTheGameDoesNotHave) {

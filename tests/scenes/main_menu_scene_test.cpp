@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "menu/main_menu_controller.h"
 #include "platform/core/platform.h"
+#include "platform/present/renderer.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_canvas_group.h"
 #include "platform/present/ui/ui_event_system.h"
@@ -16,6 +18,7 @@
 #include "platform/services/share.h"
 #include "scenes/bus_templates.h"
 #include "scenes/game_scenes.h"
+#include "scenes/main_menu_setup.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
 #include "support/engine_fixture.h"
@@ -108,7 +111,13 @@ TEST_F(MainMenuSceneTest, ChoosingACareerLevelLoadsTheCareerAfterTheLoadingPanel
   EXPECT_EQ(PrefsStore::GetInt(keys::kCurrentLevel), 3);
   EXPECT_TRUE(Find("Canvas/LoadingPanelAnimated")->activeInHierarchy());
   EXPECT_FALSE(Find("Canvas/CareerLevels")->activeSelf());
+  // The panel's message line: the menu's first loading message at once, the next a second on.
+  const auto& lines = game::scenes::MainMenuSetup::Default().loadingMessages;
+  ASSERT_GE(lines.size(), 2u);
+  const std::string message = "Canvas/LoadingPanelAnimated/Message";
+  EXPECT_EQ(TextAt(message), lines[0]);
   StepFor(1.0);
+  EXPECT_EQ(TextAt(message), lines[1]);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), game::scenes::kMainMenu)
       << "the switch waits for the loading animation";
   StepFor(1.5);
@@ -209,3 +218,29 @@ TEST_F(MainMenuSceneTest, EachLevelListsScrollHandleLiesWithinItsBar) {
     EXPECT_GT(inner.width, 1.0f);
   }
 }
+
+namespace {
+
+// The showroom's lamp band round the turntable pulses between amber and white while the
+// buses are on show.
+TEST_F(MainMenuSceneTest, TheShowroomsLampBandPulsesAmberAndWhite) {
+  Load();
+  Click("Canvas/LandingPanel/Play");
+  StepFor(3.6);
+  Click("Canvas/ModeSelectionPanel/Cards/Career/Play");
+  ASSERT_TRUE(Find("Showroom")->activeInHierarchy());
+  auto* band = Find("Showroom/LampBand")->GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(band, nullptr);
+  float least = 1.0f;
+  float most = 0.0f;
+  for (int frame = 0; frame < 80; ++frame) {
+    Step();
+    const float blue = band->material()->color.b;
+    least = std::min(least, blue);
+    most = std::max(most, blue);
+  }
+  EXPECT_LT(least, 0.2f) << "amber";
+  EXPECT_GT(most, 0.8f) << "white";
+}
+
+}  // namespace

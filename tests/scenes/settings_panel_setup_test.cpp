@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/application.h"
 #include "platform/core/platform.h"
 #include "platform/present/ui/ui_button.h"
+#include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -105,6 +107,42 @@ TEST_F(SettingsPanelTest, EveryRowShowsItsValueAndEveryButtonIsBound) {
   }
   EXPECT_EQ(Shown("LeftHanded/Switch/Text"), "Off");
   EXPECT_EQ(Shown("TiltLevel/Value"), "0.00 g");
+}
+
+}  // namespace
+
+namespace {
+
+// The left-handed switch is a two-state button: blue with its knob at the left when off,
+// green with the knob slid to the right when on; a saved "on" shows so from the start.
+TEST_F(SettingsPanelTest, TheLeftHandedSwitchShowsItsStateInColourAndKnob) {
+  const std::string path = std::string(kBlock) + "LeftHanded/Switch";
+  auto look = [&] {
+    GameObject* go = platform::FindObject(path, true);
+    return std::pair{go->GetComponent<platform::Image>()->color,
+                     go->transform().Find("Knob")->localPosition.x};
+  };
+  Click("Canvas/LandingPanel/Settings");
+  const auto [offColour, offKnob] = look();
+  EXPECT_LT(offKnob, 0.0f);
+
+  Click(path);
+  StepFor(0.3);
+  const auto [onColour, onKnob] = look();
+  EXPECT_NE(onColour, offColour);
+  EXPECT_GT(onColour.g, onColour.b) << "green when on";
+  EXPECT_NEAR(onKnob, -offKnob, 0.01f) << "the knob slid to the other end";
+
+  Click(path);
+  StepFor(0.3);
+  EXPECT_EQ(look(), (std::pair{offColour, offKnob}));
+
+  Click(path);
+  platform::SceneManager::LoadScene(game::scenes::kMainMenu);
+  StepFrames(2);
+  Click("Canvas/LandingPanel/Settings");
+  StepFor(0.3);
+  EXPECT_EQ(look(), (std::pair{onColour, onKnob})) << "a saved on shows from the start";
 }
 
 }  // namespace
