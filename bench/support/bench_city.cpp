@@ -81,7 +81,7 @@ class RoadSweeper : public platform::Behaviour {
 platform::GameObject* StaticBox(const char* name, const Vec3& at, const Vec3& size, int layer) {
   platform::GameObject* go = platform::CreateGameObject(name);
   go->layer = layer;
-  go->transform().localPosition = at;
+  go->transform().SetLocalPosition(at);
   go->AddComponent<platform::BoxCollider>()->size = size;
   return go;
 }
@@ -216,7 +216,7 @@ void BuildLayerCity() {
       [](const Vec3& p) { StaticBox("Building", p, kBuildingSize, platform::Layers::Building); });
   platform::GameObject* bus = platform::CreateGameObject("Bus");
   bus->layer = platform::Layers::Player;
-  bus->transform().localPosition = Plaza();
+  bus->transform().SetLocalPosition(Plaza());
   platform::VehicleController* controller = platform::AddCityBus(*bus);
   platform::VehicleInput in;
   in.throttle = 0.6f;

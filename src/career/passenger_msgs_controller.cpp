@@ -33,7 +33,7 @@ void PassengerMsgsController::ShowMsgForTimeline(const std::string& Msg) {
 void PassengerMsgsController::hidePassengerMsg() { RestartAnimation(kHideAnimation); }
 
 void PassengerMsgsController::hidechat() {
-  if (chatTransform) chatTransform->localScale = platform::Vec3{0.0f, 1.0f, 1.0f};
+  if (chatTransform) chatTransform->SetLocalScale(platform::Vec3{0.0f, 1.0f, 1.0f});
 }
 
 void PassengerMsgsController::AddChatEntry(const std::string& Msg) {

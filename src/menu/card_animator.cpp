@@ -9,7 +9,7 @@ using platform::Tweener;
 using platform::Vec3;
 
 void CardAnimator::Start() {
-  initialLocalPosition = transform().localPosition;
+  initialLocalPosition = transform().localPosition();
   AnimateCard();
 }
 
@@ -17,8 +17,8 @@ void CardAnimator::OnEnable() {
   // The first showing is Start's: the start position isn't known before it.
   if (!started()) return;
   if (cardImage) cardImage->SetEnabled(false);
-  transform().localPosition = initialLocalPosition;
-  transform().localRotation = platform::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+  transform().SetLocalPosition(initialLocalPosition);
+  transform().SetLocalRotation(platform::Quat{1.0f, 0.0f, 0.0f, 0.0f});
   AnimateCard();
 }
 
@@ -61,7 +61,7 @@ void CardAnimator::AnimateCard() {
                     }));
   sequence.Append(Tweener::LocalRotate(transform(), Vec3{0.0f}, half).SetEase(flipEase));
   sequence.OnComplete([self] {
-    if (self) self->transform().localRotation = platform::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+    if (self) self->transform().SetLocalRotation(platform::Quat{1.0f, 0.0f, 0.0f, 0.0f});
   });
   sequence.SetTarget(gameObject());
 }

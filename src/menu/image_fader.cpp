@@ -20,7 +20,7 @@ void ImageFader::OnScroll(float v) {
   }
   if (!busImage) return;
   const float s = std::clamp(1.0f - v, 0.0f, 1.0f);
-  busImage->transform().localScale = platform::Vec3{s, s, 1.0f};
+  busImage->transform().SetLocalScale(platform::Vec3{s, s, 1.0f});
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void ShowButton(const platform::Ref<platform::Button>& button, bool on) {
   if (button) button->gameObject().SetActive(on);
 }
 
-void PlaceAt(platform::Transform& t, float x) { t.localPosition = platform::Vec3{x, 0.0f, 0.0f}; }
+void PlaceAt(platform::Transform& t, float x) { t.SetLocalPosition(platform::Vec3{x, 0.0f, 0.0f}); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void ModeNavigation::OnEnable() {
   currentIndex = 0;
   previousIndex = 0;
   if (DummyR3) DummyR3->alpha = 1.0f;
-  if (dummyrender3) dummyrender3->transform().localPosition = platform::Vec3{500.0f, 0.0f, 0.0f};
+  if (dummyrender3) dummyrender3->transform().SetLocalPosition(platform::Vec3{500.0f, 0.0f, 0.0f});
   if (!modePanels.empty() && modePanels.front()) PlaceAt(modePanels.front()->transform(), 0.0f);
   for (const auto& panel : modePanels) Show(panel, false);
   ShowButton(leftButton, false);

@@ -201,8 +201,8 @@ Transform* Group(const std::string& name, Transform& parent) {
 Transform* Point(const std::string& name, Transform& parent, const Vec3& local,
                  const Quat& rotation = platform::kIdentity) {
   GameObject* p = platform::CreateGameObject(name, &parent);
-  p->transform().localPosition = local;
-  p->transform().localRotation = rotation;
+  p->transform().SetLocalPosition(local);
+  p->transform().SetLocalRotation(rotation);
   return &p->transform();
 }
 
@@ -322,8 +322,8 @@ void BuildBody(const BusModel& model, const BusMaterials& m, Transform& root, Ga
   // The steering wheel seen through the windscreen.
   const Vec3 wheelAt{-hw + 0.62f, 1.45f, half - 0.75f};
   GameObject* wheel = platform::CreateGameObject("SteeringWheel", &t);
-  wheel->transform().localPosition = wheelAt;
-  wheel->transform().localRotation = platform::Euler(-35.0f, 0.0f, 0.0f);
+  wheel->transform().SetLocalPosition(wheelAt);
+  wheel->transform().SetLocalRotation(platform::Euler(-35.0f, 0.0f, 0.0f));
   MakeCylinder("Rim", &wheel->transform(), Vec3{0.0f}, 0.24f, 0.04f, m.dark, Collide::None,
                platform::Euler(90.0f, 0.0f, 0.0f));
   externalWheel = wheel;
@@ -371,7 +371,7 @@ platform::Animator* BuildDoors(const BusModel& model, const BusMaterials& m, Tra
       const Vec3 closed{hw + 0.02f, kBodyBottom + leafH * 0.5f, z + s * kDoorHalf * 0.5f};
       const Vec3 open = closed + Vec3{0.12f, 0.0f, s * kDoorTravel};
       GameObject* leafObject = platform::CreateGameObject(name, frame);
-      leafObject->transform().localPosition = closed;
+      leafObject->transform().SetLocalPosition(closed);
       std::vector<MeshPart> parts(2);
       parts[0].material = m.paint;
       parts[1].material = m.glass;
@@ -500,7 +500,7 @@ void BuildInterior(const BusModel& model, const BusMaterials& m, Transform& root
     GameObject* sitter =
         BuildFigure("Sitter" + std::to_string(figure), sitters,
                     FigureLookFor(figure * 3 + static_cast<int>(model.doors.size())), options);
-    sitter->transform().localPosition = seats[s];
+    sitter->transform().SetLocalPosition(seats[s]);
     ++figure;
   }
   sitting.PassengersSitting = &sitters->gameObject();
@@ -518,8 +518,8 @@ void BuildInterior(const BusModel& model, const BusMaterials& m, Transform& root
   }
   MakePartsObject("Panel", &d, std::move(dash));
   dashWheel = platform::CreateGameObject("SteeringWheel", &d);
-  dashWheel->transform().localPosition = Vec3{-hw + 0.62f, 1.45f, half - 0.75f};
-  dashWheel->transform().localRotation = platform::Euler(-35.0f, 0.0f, 0.0f);
+  dashWheel->transform().SetLocalPosition(Vec3{-hw + 0.62f, 1.45f, half - 0.75f});
+  dashWheel->transform().SetLocalRotation(platform::Euler(-35.0f, 0.0f, 0.0f));
   MakeCylinder("Rim", &dashWheel->transform(), Vec3{0.0f}, 0.24f, 0.04f, m.dark, Collide::None,
                platform::Euler(90.0f, 0.0f, 0.0f));
   MakeBox("Spoke", &dashWheel->transform(), Vec3{0.0f, 0.0f, -0.01f}, Vec3{0.44f, 0.05f, 0.03f},
@@ -547,7 +547,7 @@ std::vector<platform::WheelSetup> BuildWheels(const BusModel& model, const BusMa
   for (const Place& p : places) {
     const float out = p.x < 0.0f ? -1.0f : 1.0f;
     GameObject* wheel = platform::CreateGameObject(p.name, group);
-    wheel->transform().localPosition = Vec3{p.x, kWheelRadius, p.z};
+    wheel->transform().SetLocalPosition(Vec3{p.x, kWheelRadius, p.z});
     MakeCylinder("Tyre", &wheel->transform(), Vec3{0.0f}, kWheelRadius, 0.3f, m.tyre, Collide::None,
                  axle);
     // The garage's first rim; the bus's CustomizationsGetter swaps in the saved one.
@@ -581,8 +581,8 @@ void BuildLights(const BusModel& model, const BusMaterials& m, Transform& root,
     MakeBox("Lamp" + side, &head->transform(), Vec3{s * (hw - 0.35f), 0.75f, half + 0.03f},
             Vec3{0.4f, 0.18f, 0.02f}, m.headGlow);
     GameObject* beam = platform::CreateGameObject("Beam" + side, &head->transform());
-    beam->transform().localPosition = Vec3{s * (hw - 0.35f), 0.8f, half + 0.1f};
-    beam->transform().localRotation = platform::Euler(6.0f, 0.0f, 0.0f);
+    beam->transform().SetLocalPosition(Vec3{s * (hw - 0.35f), 0.8f, half + 0.1f});
+    beam->transform().SetLocalRotation(platform::Euler(6.0f, 0.0f, 0.0f));
     auto* light = beam->AddComponent<platform::Light>();
     light->type = platform::Light::Type::Spot;
     light->color = Hex(0xfff3d6);
@@ -640,7 +640,7 @@ void BuildPlates(const BusModel& model, const BusMaterials& m, Transform& root) 
   for (bool front : {true, false}) {
     GameObject* plate = MakeMeshObject(front ? "Front" : "Back", group, mesh, {m.plate});
     const float z = front ? half + 0.08f : -half - 0.08f;
-    plate->transform().localPosition = Vec3{0.0f, front ? 0.52f : 0.6f, z};
+    plate->transform().SetLocalPosition(Vec3{0.0f, front ? 0.52f : 0.6f, z});
     // Read from in front of the bus (looking back along -Z) and from behind it.
     MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, front ? 0.012f : -0.012f},
               prefs_keys::kDefaultPlateText, Hex(0x111111), kPlateCharacterSize,
@@ -715,8 +715,8 @@ void BuildExtras(const BusModel& model, const Kerb& kerb, Transform& root, Bus& 
   GameObject* cam = platform::CreateGameObject("PassengerCamera", &root);
   const Vec3 eye{kerb.offset + 3.6f, 2.4f, model.doors.front() + 6.5f};
   const Vec3 look{hw, 1.2f, doorsMiddle};
-  cam->transform().localPosition = eye;
-  cam->transform().localRotation = platform::LookRotation(glm::normalize(look - eye));
+  cam->transform().SetLocalPosition(eye);
+  cam->transform().SetLocalRotation(platform::LookRotation(glm::normalize(look - eye)));
   auto* camera = cam->AddComponent<platform::Camera>();
   camera->fieldOfView = 55.0f;
   camera->depth = 2.0f;
@@ -727,7 +727,7 @@ void BuildExtras(const BusModel& model, const Kerb& kerb, Transform& root, Bus& 
   minimap->AddComponent<platform::MinimapCamera>();
 
   GameObject* smoke = platform::CreateGameObject("Smoke", &root);
-  smoke->transform().localPosition = Vec3{0.0f, model.height + 0.1f, -half + 0.6f};
+  smoke->transform().SetLocalPosition(Vec3{0.0f, model.height + 0.1f, -half + 0.6f});
   auto* particles = smoke->AddComponent<platform::ParticleSystem>();
   particles->startColor = Hex(0x4a4a4a, 0.8f);
   particles->endColor = Hex(0x9a9a9a, 0.0f);

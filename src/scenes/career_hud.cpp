@@ -436,7 +436,7 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   auto* close = ui::MakeButton("Close", chat, {chatSize.x * 0.5f - 16.0f, barY}, {28, 24}, "x");
   close->GetComponent<platform::Image>()->color = Color{0.75f, 0.2f, 0.2f, 1.0f};
   Bind(close, messages, [](PassengerMsgsController& m) { m.hidechat(); });
-  chat->transform().localScale = platform::Vec3{0.0f, 1.0f, 1.0f};
+  chat->transform().SetLocalScale(platform::Vec3{0.0f, 1.0f, 1.0f});
   auto* chatGroup = chat->AddComponent<platform::CanvasGroup>();
   chatGroup->alpha = 0.0f;
   chat->AddComponent<ChatWindowVisibility>()->group = chatGroup;
@@ -449,7 +449,7 @@ void BuildChat(GameObject* canvas, PassengerMsgsController& messages) {
   Ref<GameObject> chatRef = chat;
   Ref<GameObject> iconRef = &icon->gameObject();
   icon->onClick.AddListener([chatRef, iconRef] {
-    if (chatRef) chatRef->transform().localScale = platform::Vec3{1.0f};
+    if (chatRef) chatRef->transform().SetLocalScale(platform::Vec3{1.0f});
     if (iconRef) iconRef->SetActive(false);
   });
   icon->gameObject().SetActive(false);

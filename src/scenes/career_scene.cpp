@@ -171,8 +171,8 @@ void BuildWeather(Transform* camera, const CareerHud& hud, PassengerMsgsControll
   // The rain falls around the camera, wherever the bus goes.
   GameObject* rain = platform::CreateGameObject("Rain", camera);
   const RainSetup& r = setup.rain;
-  rain->transform().localPosition = r.offset;
-  rain->transform().localRotation = platform::Euler(90.0f, 0.0f, 0.0f);
+  rain->transform().SetLocalPosition(r.offset);
+  rain->transform().SetLocalRotation(platform::Euler(90.0f, 0.0f, 0.0f));
   auto rainStates = std::make_shared<platform::AnimatorController>();
   rainStates->name = "Rain";
   rainStates->AddState("Dry", 1.0f, true);
@@ -309,12 +309,12 @@ void BuildCareerScene(platform::Scene&) {
   Transform* view = &cameraObject->transform();
   GameObject* coins = &Effect("CoinsSpread", view, setup.coins)->gameObject();
   coins->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
-  coins->transform().localPosition = setup.coins.offset;
+  coins->transform().SetLocalPosition(setup.coins.offset);
   coins->SetActive(false);
   gc->coinsSpread = coins;
   GameObject* confetti = &Effect("Confetti", view, setup.confetti)->gameObject();
   confetti->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
-  confetti->transform().localPosition = setup.confetti.offset;
+  confetti->transform().SetLocalPosition(setup.confetti.offset);
   confetti->SetActive(false);
   gc->confetti = confetti;
 }

@@ -259,7 +259,7 @@ std::vector<Loop> Loops(const CityLayout& city) {
 
 GameObject* CryingSign(Transform& figure, float height) {
   GameObject* sign = platform::CreateGameObject("Crying", &figure);
-  sign->transform().localPosition = Vec3{0.0f, height + 0.45f, 0.0f};
+  sign->transform().SetLocalPosition(Vec3{0.0f, height + 0.45f, 0.0f});
   auto tear = GlowMaterial("Tear", Hex(0x5fb4ff), 1.4f);
   MakeSphere("Tear", &sign->transform(), Vec3{0.0f}, Vec3{0.16f, 0.24f, 0.16f}, tear);
   MakeLabel("Text", &sign->transform(), Vec3{0.0f, 0.3f, 0.0f}, "Help!", Hex(0xffffff), 0.09f);
@@ -413,8 +413,8 @@ platform::AnimatorControllerPtr WasherController() {
 platform::ParticleSystem* Spray(const std::string& name, Transform& parent, const Vec3& at,
                                 const Vec3& towards) {
   GameObject* go = platform::CreateGameObject(name, &parent);
-  go->transform().localPosition = at;
-  go->transform().localRotation = platform::LookRotation(glm::normalize(towards));
+  go->transform().SetLocalPosition(at);
+  go->transform().SetLocalRotation(platform::LookRotation(glm::normalize(towards)));
   auto* spray = go->AddComponent<platform::ParticleSystem>();
   spray->playOnAwake = false;
   spray->loop = true;
@@ -470,7 +470,7 @@ void BuildWash(const WashBay& bay, int index, Transform& parent) {
   auto bristles = CachedMaterial(Hex(0x3aa0ff));
   for (auto [name, x] : {std::pair{"BrushL", -2.3f}, std::pair{"BrushR", 2.3f}}) {
     GameObject* brush = platform::CreateGameObject(name, &brushes->transform());
-    brush->transform().localPosition = Vec3{x, 0.0f, 0.0f};
+    brush->transform().SetLocalPosition(Vec3{x, 0.0f, 0.0f});
     MakeCylinder("Bristles", &brush->transform(), Vec3{0.0f, 2.0f, 0.0f}, 0.45f, 3.4f, bristles);
     MakeBox("Stripe", &brush->transform(), Vec3{0.0f, 2.0f, 0.46f}, Vec3{0.12f, 3.4f, 0.04f},
             CachedMaterial(Hex(0xffffff)));
@@ -491,8 +491,8 @@ void BuildWash(const WashBay& bay, int index, Transform& parent) {
 
   // The sign by the driveway, read from the road.
   GameObject* sign = platform::CreateGameObject("Sign", &t);
-  sign->transform().localPosition = Vec3{-out * 3.6f, 0.0f, -9.5f};
-  sign->transform().localRotation = platform::Euler(0.0f, out * 90.0f, 0.0f);
+  sign->transform().SetLocalPosition(Vec3{-out * 3.6f, 0.0f, -9.5f});
+  sign->transform().SetLocalRotation(platform::Euler(0.0f, out * 90.0f, 0.0f));
   MakeCylinder("Pole", &sign->transform(), Vec3{0.0f, 1.5f, 0.0f}, 0.08f, 3.0f,
                CachedMaterial(Hex(0x6d737b)), Collide::Solid);
   MakeBox("Board", &sign->transform(), Vec3{0.0f, 3.1f, 0.0f}, Vec3{2.4f, 1.1f, 0.08f},

@@ -113,7 +113,7 @@ void BuildGround(const CityLayout& city, Transform& root) {
   GameObject* grass =
       MakeMeshObject("Grass", &ground->transform(), Mesh::Plane(extent * 8.0f, extent * 8.0f, 8),
                      {Colours().grass});
-  grass->transform().localPosition = Vec3{0.0f, -0.03f, 0.0f};
+  grass->transform().SetLocalPosition(Vec3{0.0f, -0.03f, 0.0f});
 }
 
 /// Zebra stripes across the road `at` metres along the street's local Z.
@@ -164,8 +164,8 @@ void BuildStreet(const CityLayout& city, const CityLayout::Street& street, Trans
 
   GameObject* go = MakePartsObject("S" + std::to_string(street.a) + "-" + std::to_string(street.b),
                                    &parent, std::move(parts));
-  go->transform().localPosition = street.center;
-  go->transform().localRotation = platform::LookRotation(glm::normalize(b - a));
+  go->transform().SetLocalPosition(street.center);
+  go->transform().SetLocalRotation(platform::LookRotation(glm::normalize(b - a)));
   for (float s : {-1.0f, 1.0f}) {
     AddStaticBox(*go, Vec3{s * (hw + pw * 0.5f), kh * 0.5f, 0.0f}, Vec3{pw, kh, length});
   }
@@ -194,7 +194,7 @@ void BuildIntersection(const CityLayout& city, const CityLayout::Node& node, Tra
     }
   }
   GameObject* go = MakePartsObject("N" + std::to_string(node.id), &parent, std::move(parts));
-  go->transform().localPosition = node.position;
+  go->transform().SetLocalPosition(node.position);
   for (const Vec3& centre : corners) AddStaticBox(*go, centre, Vec3{pw, kh, pw});
 }
 
@@ -306,7 +306,7 @@ void BuildBuilding(const CityLayout::Building& building, int index, Transform& p
             Vec3{std::min(6.0f, roof.footprint.x * 0.3f), plant,
                  std::min(4.5f, roof.footprint.z * 0.3f)});
   GameObject* go = MakePartsObject("B" + std::to_string(index), &parent, std::move(parts));
-  go->transform().localPosition = building.center;
+  go->transform().SetLocalPosition(building.center);
   go->layer = platform::Layers::Building;
   AddStaticBox(*go, Vec3{0.0f}, size);
 }
@@ -349,9 +349,9 @@ void BuildTrees(const CityLayout& city, Transform& parent) {
     std::size_t v = i % meshes.size();
     GameObject* go = MakeMeshObject("T" + std::to_string(i), &parent, meshes[v], materials[v]);
     Transform& t = go->transform();
-    t.localPosition = tree.position + Vec3{0.0f, city.kerbHeight, 0.0f};
-    t.localRotation = platform::Euler(0.0f, static_cast<float>((i * 47) % 360), 0.0f);
-    t.localScale = Vec3{tree.height / kTreeMeshHeight};
+    t.SetLocalPosition(tree.position + Vec3{0.0f, city.kerbHeight, 0.0f});
+    t.SetLocalRotation(platform::Euler(0.0f, static_cast<float>((i * 47) % 360), 0.0f));
+    t.SetLocalScale(Vec3{tree.height / kTreeMeshHeight});
     go->layer = platform::Layers::Building;
     auto* trunk = go->AddComponent<platform::CapsuleCollider>();
     trunk->center = Vec3{0.0f, 1.3f, 0.0f};
@@ -419,17 +419,17 @@ void BuildLamps(const CityLayout& city, Transform& parent) {
       GameObject* lamp = MakeMeshObject("L" + std::to_string(index), &parent, mesh, materials);
       lamp->layer = platform::Layers::Building;
       Transform& t = lamp->transform();
-      t.localPosition = street.center + dir * z + right * (side * (hw + 0.45f)) +
-                        Vec3{0.0f, city.kerbHeight, 0.0f};
+      t.SetLocalPosition(street.center + dir * z + right * (side * (hw + 0.45f)) +
+                         Vec3{0.0f, city.kerbHeight, 0.0f});
       // The arm reaches towards the road: the lamp's -X points back across the street.
-      t.localRotation = platform::LookRotation(side > 0.0f ? dir : -dir);
+      t.SetLocalRotation(platform::LookRotation(side > 0.0f ? dir : -dir));
       auto* pole = lamp->AddComponent<platform::CapsuleCollider>();
       pole->center = Vec3{0.0f, 3.1f, 0.0f};
       pole->radius = 0.12f;
       pole->height = 6.2f;
       if (index % 2 == 0) {
         GameObject* glow = platform::CreateGameObject("Light", &t);
-        glow->transform().localPosition = Vec3{-1.35f, 5.7f, 0.0f};
+        glow->transform().SetLocalPosition(Vec3{-1.35f, 5.7f, 0.0f});
         auto* light = glow->AddComponent<platform::Light>();
         light->type = platform::Light::Type::Point;
         light->color = Hex(0xffd9a0);
@@ -473,7 +473,7 @@ void BuildShelter(const CityLayout::Stop& stop, Transform& parent) {
   AddStaticBox(*shelter, Vec3{0.0f, 1.3f, -0.45f}, Vec3{4.0f, 2.6f, 0.2f});
 
   GameObject* board = platform::CreateGameObject("NameBoard", &t);
-  board->transform().localPosition = Vec3{0.0f, 2.9f, 0.69f};
+  board->transform().SetLocalPosition(Vec3{0.0f, 2.9f, 0.69f});
   // A text reads along its own +Z, so the board's text turns to face the road.
   MakeLabel("Text", &board->transform(), Vec3{0.0f}, stop.name, Hex(0x1d3557), 0.26f,
             platform::Euler(0.0f, 180.0f, 0.0f));
@@ -505,7 +505,7 @@ void BuildSign(const CityLayout& city, const CityLayout::Stop& stop, Transform& 
   // drivers coming up to the stop (looking along +Z).
   MakeLabel("Bus", &t, Vec3{0.0f, 2.75f, -0.04f}, "BUS", Hex(0x1d3557), 0.14f);
   GameObject* plate = platform::CreateGameObject("Plate", &t);
-  plate->transform().localPosition = Vec3{0.0f, 2.15f, 0.0f};
+  plate->transform().SetLocalPosition(Vec3{0.0f, 2.15f, 0.0f});
   MakeBox("Board", &plate->transform(), Vec3{0.0f}, Vec3{1.1f, 0.32f, 0.04f}, c.signWhite);
   MakeLabel("Text", &plate->transform(), Vec3{0.0f, 0.0f, -0.03f}, stop.name, Hex(0x1d3557), 0.1f);
 }
@@ -631,7 +631,7 @@ void DressTrafficCar(GameObject& car) {
 
 void SetDayLook(Transform& root) {
   GameObject* sun = platform::CreateGameObject("Sun", &root);
-  sun->transform().localRotation = platform::Euler(48.0f, -35.0f, 0.0f);
+  sun->transform().SetLocalRotation(platform::Euler(48.0f, -35.0f, 0.0f));
   auto* light = sun->AddComponent<platform::Light>();
   light->type = platform::Light::Type::Directional;
   light->color = Hex(0xfff4e0);

@@ -99,8 +99,8 @@ GameObject* MirrorCamera(GameObject& bus, const char* name, float side, const ch
   Transform* group = bus.transform().Find("Mirrors");
   if (!group) group = Group("Mirrors", &bus.transform());
   GameObject* go = platform::CreateGameObject(name, group);
-  go->transform().localPosition = Vec3{side * 1.45f, 2.2f, 5.6f};
-  go->transform().localRotation = platform::Euler(8.0f, 180.0f - side * 12.0f, 0.0f);
+  go->transform().SetLocalPosition(Vec3{side * 1.45f, 2.2f, 5.6f});
+  go->transform().SetLocalRotation(platform::Euler(8.0f, 180.0f - side * 12.0f, 0.0f));
   auto* camera = go->AddComponent<platform::Camera>();
   camera->fieldOfView = 40.0f;
   camera->depth = -1.0f;
@@ -346,12 +346,12 @@ void BuildDrivingSchoolScene(platform::Scene&) {
   Transform* view = &cameraObject->transform();
   GameObject* coins =
       &Burst("CoinsSpread", view, Color{1.0f, 0.84f, 0.1f, 1.0f}, 60, 1.5f)->gameObject();
-  coins->transform().localPosition = Vec3{0.0f, -1.0f, 6.0f};
+  coins->transform().SetLocalPosition(Vec3{0.0f, -1.0f, 6.0f});
   coins->SetActive(false);
   gc->coinsSpreads = coins;
   GameObject* confetti =
       &Burst("Confetti", view, Color{0.9f, 0.3f, 0.8f, 1.0f}, 120, 3.0f)->gameObject();
-  confetti->transform().localPosition = Vec3{0.0f, 2.0f, 8.0f};
+  confetti->transform().SetLocalPosition(Vec3{0.0f, 2.0f, 8.0f});
   confetti->SetActive(false);
   gc->confettiEffect = confetti;
 

@@ -376,7 +376,7 @@ TrafficLight* BuildTrafficLight(Transform& parent, int k, const RuleVolume& rule
                                     Vec3{0.0f}, Vec3{0.3f}, glows[h]);
       twin->transform().SetPosition(lampSpot(d, heights[h]));
       // Under the lamp it shares, it takes that lamp's size.
-      if (along) twin->transform().localScale = Vec3{1.0f};
+      if (along) twin->transform().SetLocalScale(Vec3{1.0f});
     }
   }
   light->redLight = lamps[0]->GetComponent<platform::MeshRenderer>();

@@ -45,7 +45,7 @@ const Color& Pick(const std::array<Color, N>& from, int index, int stride) {
 /// A limb's pivot: at a joint, the limb hanging below it.
 GameObject* Pivot(const std::string& name, Transform& root, const Vec3& joint) {
   GameObject* pivot = platform::CreateGameObject(name, &root);
-  pivot->transform().localPosition = joint;
+  pivot->transform().SetLocalPosition(joint);
   return pivot;
 }
 

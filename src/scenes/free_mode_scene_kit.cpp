@@ -43,7 +43,7 @@ GameObject* CoinsSpread(platform::Transform* camera) {
   effect->emissionRate = 0.0f;
   effect->gravityModifier = 0.6f;
   effect->bursts = {{0.0f, setup.count}};
-  coins->transform().localPosition = setup.offset;
+  coins->transform().SetLocalPosition(setup.offset);
   coins->SetActive(false);
   return coins;
 }

@@ -67,8 +67,8 @@ platform::RectTransform& Rect(GameObject* go) {
 GameObject* StageCamera(const char* name, GameObject& stage, Vec3 eye, Vec3 at, float fov,
                         const platform::RenderTexturePtr& texture) {
   GameObject* go = platform::CreateGameObject(name, &stage.transform());
-  go->transform().localPosition = eye;
-  go->transform().localRotation = platform::LookRotation(glm::normalize(at - eye));
+  go->transform().SetLocalPosition(eye);
+  go->transform().SetLocalRotation(platform::LookRotation(glm::normalize(at - eye)));
   auto* camera = go->AddComponent<platform::Camera>();
   camera->fieldOfView = fov;
   camera->clearFlags = platform::Camera::ClearFlags::SolidColor;
@@ -82,11 +82,11 @@ GameObject* StageCamera(const char* name, GameObject& stage, Vec3 eye, Vec3 at, 
 /// The garage's stage: a floor, a light, the bus models (hidden) and the cameras.
 GameObject* BuildStage(CustomizationsManager& garage) {
   GameObject* stage = platform::CreateGameObject("GarageStage");
-  stage->transform().localPosition = kStagePlace;
+  stage->transform().SetLocalPosition(kStagePlace);
   MakeBox("Floor", &stage->transform(), Vec3{0.0f, -0.05f, 0.0f}, Vec3{40.0f, 0.1f, 40.0f},
           CachedMaterial(Hex(0x3a3d44)));
   GameObject* lamp = platform::CreateGameObject("Light", &stage->transform());
-  lamp->transform().localRotation = platform::Euler(50.0f, 30.0f, 0.0f);
+  lamp->transform().SetLocalRotation(platform::Euler(50.0f, 30.0f, 0.0f));
   auto* light = lamp->AddComponent<platform::Light>();
   light->type = platform::Light::Type::Directional;
   light->intensity = 1.1f;
@@ -97,7 +97,7 @@ GameObject* BuildStage(CustomizationsManager& garage) {
   for (const BusModel& model : models) {
     GameObject* bus = platform::Instantiate(ShowroomBusTemplate(model), Vec3{0.0f},
                                             platform::kIdentity, &buses->transform());
-    bus->transform().localPosition = Vec3{0.0f, 0.0f, kBack + model.length * 0.5f};
+    bus->transform().SetLocalPosition(Vec3{0.0f, 0.0f, kBack + model.length * 0.5f});
     bus->SetActive(false);
     garage.vehiclesCustomizations.emplace_back(bus->GetComponent<CustomizationsGetter>());
   }

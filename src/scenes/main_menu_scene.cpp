@@ -241,7 +241,7 @@ GameObject* BuildModeCard(GameObject* cards, mainMenuController& menu, const Mod
   Picture("Frame", panel, {0, 0}, {480, 520}, kDark);
   // The card flies up from below, flips and shows its picture.
   GameObject* flyer = ui::Element("Card", panel, {0, 0}, {300, 250});
-  flyer->transform().localPosition = Vec3{0.0f, -700.0f, 0.0f};
+  flyer->transform().SetLocalPosition(Vec3{0.0f, -700.0f, 0.0f});
   Picture("Back", flyer, {0, 0}, {300, 250}, Color{0.3f, 0.36f, 0.48f, 1});
   auto* picture = Picture("Picture", flyer, {0, 0}, {300, 250}, card.colour);
   ui::Label("Name", &picture->gameObject(), {0, 0}, {290, 60}, card.title, 34);
@@ -286,7 +286,7 @@ GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, con
     auto* image =
         Picture("Picture" + std::to_string(i + 1), intro, {0, 0}, {260, 340}, introColours[i]);
     image->SetEnabled(false);
-    image->transform().localPosition = Vec3{starts[i], 0.0f, 0.0f};
+    image->transform().SetLocalPosition(Vec3{starts[i], 0.0f, 0.0f});
     renders.push_back(image->rectTransform());
   }
   carousel->dummyPanel = intro;

@@ -42,13 +42,13 @@ GameObject* BuildShowroom(mainMenuController& menu, BusMovementController& mover
   pulse->colorEnd = Hex(0xfff4dc);
   pulse->duration = 0.6f;
   GameObject* sun = platform::CreateGameObject("Light", &t);
-  sun->transform().localRotation = glm::angleAxis(glm::radians(50.0f), Vec3{1.0f, 0.3f, 0.0f});
+  sun->transform().SetLocalRotation(glm::angleAxis(glm::radians(50.0f), Vec3{1.0f, 0.3f, 0.0f}));
   sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
 
   GameObject* start = platform::CreateGameObject("StartPoint", &t);
-  start->transform().localPosition = kStart;
+  start->transform().SetLocalPosition(kStart);
   GameObject* middle = platform::CreateGameObject("MiddlePoint", &t);
-  middle->transform().localPosition = kMiddle;
+  middle->transform().SetLocalPosition(kMiddle);
   mover.startPoint = &start->transform();
   mover.middlePoint = &middle->transform();
 

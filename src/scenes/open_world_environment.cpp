@@ -71,8 +71,8 @@ void BuildRoad(const OpenWorldLayout& world, const OpenWorldLayout::Road& road, 
   }
   const std::string name = "R" + world.FindId(road.a)->name + "-" + world.FindId(road.b)->name;
   GameObject* go = MakePartsObject(name, parent, std::move(parts));
-  go->transform().localPosition = (a + b) * 0.5f;
-  go->transform().localRotation = platform::LookRotation(direction);
+  go->transform().SetLocalPosition((a + b) * 0.5f);
+  go->transform().SetLocalRotation(platform::LookRotation(direction));
 }
 
 void BuildJunction(const OpenWorldLayout& world, const OpenWorldLayout::Node& node,
@@ -82,7 +82,7 @@ void BuildJunction(const OpenWorldLayout& world, const OpenWorldLayout::Node& no
   square.RecalculateBounds();
   GameObject* go = MakeMeshObject(node.name, parent, std::make_shared<platform::Mesh>(square),
                                   {CachedMaterial(Hex(0x383b41))});
-  go->transform().localPosition = node.position;
+  go->transform().SetLocalPosition(node.position);
 }
 
 /// The depot hall facing its yard road, the yard with its bays, and the warehouses.
@@ -147,7 +147,7 @@ void BuildCountry(const OpenWorldLayout& world, Transform* parent) {
     GameObject* go = MakeMeshObject("Field" + std::to_string(index), country,
                                     std::make_shared<platform::Mesh>(field),
                                     {CachedMaterial(Hex(fieldColours[index % 4]))});
-    go->transform().localPosition = centre;
+    go->transform().SetLocalPosition(centre);
     ++index;
   }
   // The farm gate is on the road from Country2 to Country3; the farm stands west of it.
@@ -172,7 +172,7 @@ void BuildCountry(const OpenWorldLayout& world, Transform* parent) {
       const float side = tree % 2 ? 1.0f : -1.0f;
       const Vec3 at = from + direction * t + right * (side * 13.0f);
       GameObject* go = platform::CreateGameObject("T" + std::to_string(tree++), trees);
-      go->transform().localPosition = at;
+      go->transform().SetLocalPosition(at);
       go->layer = platform::Layers::Building;
       MakeCylinder("Trunk", &go->transform(), Vec3{0.0f, 1.4f, 0.0f}, 0.25f, 2.8f,
                    CachedMaterial(Hex(0x6b4a2f)), Collide::Solid);

@@ -72,9 +72,9 @@ GameObject* MakePrimitive(const std::string& name, Transform* parent, const Vec3
                           MaterialPtr material) {
   GameObject* go = MakeMeshObject(name, parent, std::move(mesh), {std::move(material)});
   Transform& t = go->transform();
-  t.localPosition = position;
-  t.localRotation = rotation;
-  t.localScale = scale;
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  t.SetLocalScale(scale);
   return go;
 }
 
@@ -164,8 +164,8 @@ GameObject* MakeLabel(const std::string& name, Transform* parent, const Vec3& lo
                       const std::string& text, const Color& color, float characterSize,
                       const Quat& localRotation) {
   GameObject* go = platform::CreateGameObject(name, parent);
-  go->transform().localPosition = localPosition;
-  go->transform().localRotation = localRotation;
+  go->transform().SetLocalPosition(localPosition);
+  go->transform().SetLocalRotation(localRotation);
   auto* label = go->AddComponent<platform::TextMesh>();
   label->text = text;
   label->color = color;

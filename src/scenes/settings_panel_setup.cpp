@@ -98,7 +98,7 @@ void AddSwitchLook(platform::Button* button, Setting setting) {
   GameObject& go = button->gameObject();
   const bool on = PlayerSettings::Get(setting) >= 0.5f;
   GameObject* knob = ui::Element("Knob", &go, {0, 0}, {34, 34});
-  knob->transform().localPosition = platform::Vec3{on ? kKnobX : -kKnobX, 0.0f, 0.0f};
+  knob->transform().SetLocalPosition(platform::Vec3{on ? kKnobX : -kKnobX, 0.0f, 0.0f});
   auto* face = knob->AddComponent<platform::Image>();
   face->color = Color{0.96f, 0.97f, 1.0f, 1.0f};
   face->raycastTarget = false;

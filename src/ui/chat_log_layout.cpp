@@ -15,7 +15,7 @@ void ChatLogLayout::LateUpdate() {
     auto* row = child ? child->gameObject().GetComponent<platform::RectTransform>() : nullptr;
     if (!row) continue;
     // A copy is placed at a world position; its row alone decides where it sits.
-    child->localPosition = platform::Vec3{0.0f};
+    child->SetLocalPosition(platform::Vec3{0.0f});
     row->sizeDelta = platform::Vec2{rt->sizeDelta.x, kRowHeight};
     row->anchoredPosition =
         platform::Vec2{0.0f, top - kRowHeight * static_cast<float>(count - 1 - i)};

@@ -56,7 +56,7 @@ class BusTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     frameTime = 0.02f;
     platform::GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<platform::BoxCollider>()->size = Vec3(4000.0f, 1.0f, 4000.0f);
     Create("StopPlayer")->AddComponent<game::StopPlayer>();
     camera = Create("PlayerCamera")->AddComponent<VehicleCamera>();
@@ -82,7 +82,7 @@ class BusTest : public testing_support::EngineTest {
     bus->unboardingWaypoints = Route({{1, 0, 2}, {2, 0, 2}, {4, 0, 2}});
     for (int i = 0; i < 3; ++i) {
       Transform& seat = Create("Seat" + std::to_string(i), &busObject->transform())->transform();
-      seat.localPosition = Vec3(0.0f, 1.0f, static_cast<float>(i));
+      seat.SetLocalPosition(Vec3(0.0f, 1.0f, static_cast<float>(i)));
       bus->InsideBusPositions.emplace_back(&seat);
     }
 

@@ -92,7 +92,7 @@ class LevelControllerTest : public testing_support::EngineTest {
               for (int i = 0; i < 4; ++i) {
                 GameObject* seat =
                     platform::CreateGameObject("Seat" + std::to_string(i), &root.transform());
-                seat->transform().localPosition = Vec3{0.5f * i, 1.0f, 0.0f};
+                seat->transform().SetLocalPosition(Vec3{0.5f * i, 1.0f, 0.0f});
                 bus->InsideBusPositions.push_back(&seat->transform());
               }
               auto* lights = root.AddComponent<game::LightController>();

@@ -51,7 +51,7 @@ class WalkerTest : public testing_support::EngineTest {
 
   void AddLimb(platform::GameObject& root, const char* name, float height, Vec3 size) {
     platform::GameObject* limb = Create(name, &root.transform());
-    limb->transform().localPosition = Vec3{0.0f, height, 0.0f};
+    limb->transform().SetLocalPosition(Vec3{0.0f, height, 0.0f});
     limb->AddComponent<platform::BoxCollider>()->size = size;
     limb->AddComponent<platform::Rigidbody>()->isKinematic = true;
     limbs.push_back(limb);

@@ -22,7 +22,7 @@ class StopPlayerTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     frameTime = 0.02f;
     platform::GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<platform::BoxCollider>()->size = Vec3(4000.0f, 1.0f, 4000.0f);
     stopper = Create("StopPlayer")->AddComponent<game::StopPlayer>();
     camera = Create("PlayerCamera")->AddComponent<VehicleCamera>();
@@ -31,7 +31,7 @@ class StopPlayerTest : public testing_support::EngineTest {
   platform::VehicleController* Bus(float heading = 0.0f) {
     platform::GameObject* bus = Create("Bus");
     bus->tag = "Player";
-    bus->transform().localRotation = platform::Euler(0.0f, heading, 0.0f);
+    bus->transform().SetLocalRotation(platform::Euler(0.0f, heading, 0.0f));
     platform::VehicleController* vehicle = platform::AddCityBus(*bus);
     StepFor(0.5);  // settle on the suspension
     return vehicle;

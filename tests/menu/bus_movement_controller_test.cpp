@@ -26,7 +26,7 @@ class BusMovementControllerTest : public testing_support::EngineTest {
     mover = root->AddComponent<BusMovementController>();
     mover->menuController = menu;
     GameObject* start = Create("StartPoint", &root->transform());
-    start->transform().localPosition = Vec3{0.0f, 0.0f, -10.0f};
+    start->transform().SetLocalPosition(Vec3{0.0f, 0.0f, -10.0f});
     mover->startPoint = &start->transform();
     mover->middlePoint = &Create("MiddlePoint", &root->transform())->transform();
     mover->Camera = Create("Camera", &root->transform())->AddComponent<VirtualCamera>();

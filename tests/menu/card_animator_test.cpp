@@ -16,7 +16,7 @@ class CardAnimatorTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     engine().BeginBuild();
     GameObject* card = CreateUiObject("Card");
-    card->transform().localPosition = Vec3{0.0f, -700.0f, 0.0f};
+    card->transform().SetLocalPosition(Vec3{0.0f, -700.0f, 0.0f});
     animator = card->AddComponent<CardAnimator>();
     animator->targetLocalPosition = Vec3{0.0f, 95.0f, 0.0f};
     animator->cardImage = CreateUiObject("Picture", &card->transform())->AddComponent<Image>();
@@ -24,8 +24,8 @@ class CardAnimatorTest : public testing_support::EngineTest {
     engine().EndBuild();
   }
 
-  Vec3 Position() const { return animator->transform().localPosition; }
-  float Angle() const { return glm::degrees(glm::angle(animator->transform().localRotation)); }
+  Vec3 Position() const { return animator->transform().localPosition(); }
+  float Angle() const { return glm::degrees(glm::angle(animator->transform().localRotation())); }
 
   CardAnimator* animator = nullptr;
 };
@@ -42,7 +42,7 @@ TEST_F(CardAnimatorTest, TheCardFliesInFlipsAndThenShowsItsPicture) {
   StepFor(1.7);
   EXPECT_TRUE(animator->cardImage->enabled());
   EXPECT_NEAR(Angle(), 0.0f, 1e-2f);
-  EXPECT_NEAR(animator->transform().localScale.x, 1.0f, 1e-3f) << "the grow goes back down";
+  EXPECT_NEAR(animator->transform().localScale().x, 1.0f, 1e-3f) << "the grow goes back down";
 }
 
 TEST_F(CardAnimatorTest, ShowingTheCardAgainPlaysItFromTheStart) {

@@ -34,7 +34,7 @@ TEST_F(ImageFaderTest, PicturesFadeTwiceAsFastAsTheBusShrinks) {
   for (const auto& c : cases) {
     fader->scrollbar->SetValue(c.v);
     for (const auto& group : fader->images) EXPECT_NEAR(group->alpha, c.alpha, 1e-5f) << c.v;
-    const Vec3 s = fader->busImage->transform().localScale;
+    const Vec3 s = fader->busImage->transform().localScale();
     EXPECT_NEAR(s.x, c.scale, 1e-5f) << c.v;
     EXPECT_NEAR(s.y, c.scale, 1e-5f) << c.v;
     EXPECT_FLOAT_EQ(s.z, 1.0f);

@@ -45,7 +45,7 @@ class ModeNavigationTest : public testing_support::EngineTest {
 
   bool Shown(int i) const { return nav->modePanels[static_cast<std::size_t>(i)]->activeSelf(); }
   float X(int i) const {
-    return nav->modePanels[static_cast<std::size_t>(i)]->transform().localPosition.x;
+    return nav->modePanels[static_cast<std::size_t>(i)]->transform().localPosition().x;
   }
   bool ArrowsShown() const { return nav->rightButton->gameObject().activeSelf(); }
 
@@ -56,17 +56,17 @@ TEST_F(ModeNavigationTest, TheOpeningShowEndsOnTheFirstCardWithTheArrows) {
   EXPECT_TRUE(nav->dummyPanel->activeSelf());
   EXPECT_FALSE(ArrowsShown());
   EXPECT_FALSE(Shown(0));
-  EXPECT_FLOAT_EQ(nav->dummyrender3->transform().localPosition.x, 500.0f);
+  EXPECT_FLOAT_EQ(nav->dummyrender3->transform().localPosition().x, 500.0f);
   StepFor(0.6);
   EXPECT_TRUE(nav->dummyrender1->gameObject().GetComponent<Image>()->enabled());
-  EXPECT_FLOAT_EQ(nav->dummyrender1->transform().localPosition.x, -200.0f);
+  EXPECT_FLOAT_EQ(nav->dummyrender1->transform().localPosition().x, -200.0f);
   StepFor(2.2);
   EXPECT_TRUE(Shown(0)) << "the first card shows as the third picture fades";
   EXPECT_FALSE(ArrowsShown());
   StepFor(1.0);
   EXPECT_TRUE(ArrowsShown()) << "about 3.5 s after the carousel opens";
   EXPECT_FALSE(nav->dummyPanel->activeSelf());
-  EXPECT_NEAR(nav->dummyrender3->transform().localPosition.x, -131.0f, 1e-3f);
+  EXPECT_NEAR(nav->dummyrender3->transform().localPosition().x, -131.0f, 1e-3f);
   EXPECT_NEAR(nav->DummyR3->alpha, 0.0f, 1e-4f);
   EXPECT_NEAR(nav->firstPanel->alpha, 1.0f, 1e-4f);
   EXPECT_FALSE(Shown(1));

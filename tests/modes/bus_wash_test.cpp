@@ -34,7 +34,7 @@ class BusWashTest : public testing_support::EngineTest {
     frameTime = 0.02f;
     platform::PrefsStore::SetInt(game::prefs_keys::kMode, 1);
     platform::GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<platform::BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
 
     engine().BeginBuild();

@@ -54,7 +54,7 @@ class BusTemplateTest : public testing_support::EngineTest {
 
   void FlatGround() {
     GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3{0.0f, -0.5f, 0.0f};
+    ground->transform().SetLocalPosition(Vec3{0.0f, -0.5f, 0.0f});
     ground->AddComponent<platform::BoxCollider>()->size = Vec3{2000.0f, 1.0f, 2000.0f};
   }
 
@@ -203,15 +203,15 @@ TEST_F(BusTemplateTest, TheDoorsOpenAndCloseOnOpengate) {
   platform::Transform* leaf = bus->transform().Find("Doors/Door0/LeafFront");
   ASSERT_NE(leaf, nullptr);
   StepFrames(2);
-  const Vec3 closed = leaf->localPosition;
+  const Vec3 closed = leaf->localPosition();
   door->SetBool("opengate", true);
   StepFor(1.0);
   EXPECT_EQ(door->GetCurrentAnimatorStateInfo(0).name, "Opening");
-  EXPECT_GT(leaf->localPosition.x, closed.x + 0.1f);  // stepped out of the body
-  EXPECT_GT(leaf->localPosition.z, closed.z + 0.5f);  // and slid aside
+  EXPECT_GT(leaf->localPosition().x, closed.x + 0.1f);  // stepped out of the body
+  EXPECT_GT(leaf->localPosition().z, closed.z + 0.5f);  // and slid aside
   door->SetBool("opengate", false);
   StepFor(1.0);
-  EXPECT_NEAR(glm::length(leaf->localPosition - closed), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(leaf->localPosition() - closed), 0.0f, 1e-3f);
 }
 
 TEST_F(BusTemplateTest, AtAStopTheRoutesRunFromThePavementThroughTheDoorsAndBack) {

@@ -214,12 +214,12 @@ TEST_F(CareerSceneTest, ChatStartsCollapsedAndItsButtonOpensIt) {
   Load(game::scenes::kCareerMode);
   GameObject* chat = Find("Canvas/ChatWindow");
   ASSERT_NE(chat, nullptr);
-  EXPECT_FLOAT_EQ(chat->transform().localScale.x, 0.0f);
+  EXPECT_FLOAT_EQ(chat->transform().localScale().x, 0.0f);
   GameObject* icon = Find("Canvas/NewMessage");
   ASSERT_NE(icon, nullptr);
   icon->SetActive(true);
   ASSERT_TRUE(ButtonAt("Canvas/NewMessage")->Click());
-  EXPECT_FLOAT_EQ(chat->transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(chat->transform().localScale().x, 1.0f);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(SettingsPanelTest, TheLeftHandedSwitchShowsItsStateInColourAndKnob) {
   auto look = [&] {
     GameObject* go = platform::FindObject(path, true);
     return std::pair{go->GetComponent<platform::Image>()->color,
-                     go->transform().Find("Knob")->localPosition.x};
+                     go->transform().Find("Knob")->localPosition().x};
   };
   Click("Canvas/LandingPanel/Settings");
   const auto [offColour, offKnob] = look();

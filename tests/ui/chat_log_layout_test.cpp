@@ -22,7 +22,7 @@ TEST_F(ChatLogLayoutTest, NewestEntrySitsAtTheTopAndOlderOnesStackBelow) {
   auto addEntry = [&](const char* name) {
     GameObject* row = CreateUiObject(name, &entries->transform());
     // A copy placed where its template was: the layout decides, not this position.
-    row->transform().localPosition = Vec3{40.0f, -12.0f, 0.0f};
+    row->transform().SetLocalPosition(Vec3{40.0f, -12.0f, 0.0f});
     return row->GetComponent<RectTransform>();
   };
   RectTransform* first = addEntry("First");
@@ -31,7 +31,7 @@ TEST_F(ChatLogLayoutTest, NewestEntrySitsAtTheTopAndOlderOnesStackBelow) {
   EXPECT_FLOAT_EQ(first->anchoredPosition.y, top);
   EXPECT_FLOAT_EQ(first->sizeDelta.x, 196.0f) << "a row spans the log's width";
   EXPECT_FLOAT_EQ(first->sizeDelta.y, ChatLogLayout::kRowHeight);
-  EXPECT_EQ(first->transform().localPosition, Vec3{0.0f});
+  EXPECT_EQ(first->transform().localPosition(), Vec3{0.0f});
 
   RectTransform* second = addEntry("Second");
   RectTransform* third = addEntry("Third");
@@ -56,7 +56,7 @@ TEST_F(ChatLogLayoutTest, CollapsedWindowHidesAndRefusesWhatItHolds) {
       {{0.5f, 0.5f, 1.0f}, true},  // half-way through an opening tween still shows
   };
   for (const Case& c : cases) {
-    chat->transform().localScale = c.scale;
+    chat->transform().SetLocalScale(c.scale);
     Step();
     EXPECT_FLOAT_EQ(group->alpha, c.open ? 1.0f : 0.0f) << c.scale.x << "," << c.scale.y;
     EXPECT_EQ(group->interactable, c.open);

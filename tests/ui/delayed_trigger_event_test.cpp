@@ -53,7 +53,7 @@ TEST_F(DelayedTriggerEventTest, PlayerEntryFiresOnceAfterTheDelay) {
 
 TEST_F(DelayedTriggerEventTest, TheBusDrivingInThroughThePhysicsFiresIt) {
   DelayedTriggerEvent* event = MakeVolume(0.5f);
-  event->transform().localScale = platform::Vec3{4.0f};
+  event->transform().SetLocalScale(platform::Vec3{4.0f});
   auto* bus = Create("Bus");
   bus->tag = "Player";
   bus->transform().SetPosition({0, 0, -10});

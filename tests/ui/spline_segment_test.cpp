@@ -19,7 +19,7 @@ TEST_F(SplineSegmentTest, ReportsAMoveOnceAndClearsEveryFlag) {
   segment->Changed();
   EXPECT_FALSE(segment->Changed()) << "nothing moved since the last call";
 
-  h2->transform().localPosition = {0, 0, 1};
+  h2->transform().SetLocalPosition({0, 0, 1});
   EXPECT_TRUE(segment->Changed());
   EXPECT_FALSE(segment->Changed());
 

@@ -21,14 +21,14 @@ class AOShadowCarTest : public testing_support::EngineTest {
   /// A slab of road whose top is at height 0, spanning x from `minX` to `maxX`.
   void Road(float minX, float maxX) {
     GameObject* road = Create("Road");
-    road->transform().localPosition = Vec3((minX + maxX) * 0.5f, -0.5f, 0.0f);
+    road->transform().SetLocalPosition(Vec3((minX + maxX) * 0.5f, -0.5f, 0.0f));
     road->AddComponent<BoxCollider>()->size = Vec3(maxX - minX, 1.0f, 400.0f);
   }
 
   /// A bus with its blob shadow, dropped at `at`.
   AOShadowCar* MakeBus(Vec3 at) {
     GameObject* bus = Create("Bus");
-    bus->transform().localPosition = at;
+    bus->transform().SetLocalPosition(at);
     VehicleController* controller = AddCityBus(*bus);
     GameObject* blob = Create("Shadow", &bus->transform());
     auto* shadow = bus->AddComponent<AOShadowCar>();

@@ -38,7 +38,7 @@ class BusSoundsTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     frameTime = 0.02f;
     platform::GameObject* road = Create("Road");
-    road->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    road->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     road->AddComponent<platform::BoxCollider>()->size = Vec3(2000.0f, 1.0f, 2000.0f);
     platform::GameObject* busObject = Create("Bus");
     vehicle = platform::AddCityBus(*busObject);

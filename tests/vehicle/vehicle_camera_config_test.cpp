@@ -22,7 +22,7 @@ class VehicleCameraConfigTest : public testing_support::EngineTest {
     frameTime = 0.02f;
 
     GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
 
     // The HUD's dashboard display, as the career hands it over.

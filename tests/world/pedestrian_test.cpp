@@ -54,7 +54,7 @@ class PedestrianTest : public testing_support::EngineTest {
     for (auto [name, height] : {std::pair{"Torso", 1.2f}, std::pair{"Legs", 0.45f}}) {
       platform::GameObject* limb = Create(name, &root->transform());
       limb->layer = platform::Layers::Ragdoll;
-      limb->transform().localPosition = Vec3{0.0f, height, 0.0f};
+      limb->transform().SetLocalPosition(Vec3{0.0f, height, 0.0f});
       auto* box = limb->AddComponent<platform::BoxCollider>();
       box->size = Vec3{0.4f, 0.6f, 0.25f};
       box->isTrigger = true;

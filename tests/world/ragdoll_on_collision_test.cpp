@@ -33,7 +33,7 @@ class RagdollOnCollisionTest : public testing_support::EngineTest {
     walking = figure->AddComponent<Walking>();
     for (auto [name, height] : {std::pair{"Torso", 1.2f}, std::pair{"Legs", 0.45f}}) {
       platform::GameObject* limb = Create(name, &figure->transform());
-      limb->transform().localPosition = Vec3{0.0f, height, 0.0f};
+      limb->transform().SetLocalPosition(Vec3{0.0f, height, 0.0f});
       limb->AddComponent<platform::BoxCollider>()->size = Vec3{0.4f, 0.6f, 0.25f};
       limb->AddComponent<platform::Rigidbody>()->mass = 10.0f;
     }

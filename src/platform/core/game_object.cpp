@@ -108,8 +108,8 @@ GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rot
   Engine& engine = Engine::Get();
   engine.BeginBuild();
   GameObject* root = engine.CreateObject(t.name, parent);
-  root->transform().localPosition = position;
-  root->transform().localRotation = rotation;
+  root->transform().SetLocalPosition(position);
+  root->transform().SetLocalRotation(rotation);
   if (parent) {
     // The pose is given in world space, as a copy placed into the world.
     root->transform().SetPositionAndRotation(position, rotation);

@@ -10,28 +10,28 @@
 namespace platform {
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1.0f), localScale);
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation =
-      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world)
+                           : glm::normalize(world));
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
@@ -40,20 +40,20 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 // Points and vectors go up the chain one transform at a time (scale, rotate,
 // move) instead of through composed matrices: the same mapping, a fraction of
 // the arithmetic, and the physics asks for poses many times a step.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  Vec3 p = localPosition + localRotation * (localScale * local);
+  Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return (glm::inverse(localRotation) * (p - localPosition)) / localScale;
+  return (glm::inverse(localRotation_) * (p - localPosition_)) / localScale_;
 }
 
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
@@ -61,7 +61,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 }
 
 Vec3 Transform::TransformVector(const Vec3& local) const {
-  Vec3 v = localRotation * (localScale * local);
+  Vec3 v = localRotation_ * (localScale_ * local);
   return parent_ ? parent_->TransformVector(v) : v;
 }
 
@@ -74,7 +74,7 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
   Quat delta = Euler(eulerDegrees);
   if (space == Space::Self) {
-    localRotation = glm::normalize(localRotation * delta);
+    SetLocalRotation(glm::normalize(localRotation_ * delta));
   } else {
     SetRotation(delta * rotation());
   }
@@ -106,9 +106,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SetPosition(worldPos);
   SetRotation(worldRot);
   Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
+  Vec3 scale = localScale_;
   for (int i = 0; i < 3; ++i) {
-    localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
   }
+  SetLocalScale(scale);
 }
 
 Transform& Transform::root() {

@@ -12,9 +12,12 @@ class Transform : public Component {
  public:
   enum class Space { World, Self };
 
-  Vec3 localPosition{0.0f};
-  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  Vec3 localScale{1.0f};
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& r) { localRotation_ = r; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -23,8 +26,8 @@ class Transform : public Component {
   void SetPositionAndRotation(const Vec3& world, const Quat& rotation);
   Vec3 eulerAngles() const { return ToEuler(rotation()); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
-  Vec3 localEulerAngles() const { return ToEuler(localRotation); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Euler(degrees); }
+  Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
   /// World scale, ignoring any skew a rotated parent would add.
   Vec3 lossyScale() const;
 
@@ -69,6 +72,9 @@ class Transform : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

@@ -26,7 +26,7 @@ struct PoseWatch {
   Transform* stop = nullptr;
 
   static Pose PoseOf(const Transform& t) {
-    return {t.localPosition, t.localRotation, t.localScale};
+    return {t.localPosition(), t.localRotation(), t.localScale()};
   }
   /// Bit for bit, without a branch per number: the sync asks this of every
   /// link of every collider and body each step, and almost all are still.

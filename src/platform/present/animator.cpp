@@ -543,11 +543,11 @@ const std::vector<int>& Animator::CurveTargets(int state) {
 // Writing the same angles onto the rotation they made last time changes no bit,
 // so it is left out: the sines and cosines are most of a held pose's cost.
 void Animator::WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees) {
-  if (memo.set && SameBits(memo.degrees, degrees) && SameBits(memo.rotation, t.localRotation)) {
+  if (memo.set && SameBits(memo.degrees, degrees) && SameBits(memo.rotation, t.localRotation())) {
     return;
   }
   t.SetLocalEulerAngles(degrees);
-  memo = {true, degrees, t.localRotation};
+  memo = {true, degrees, t.localRotation()};
 }
 
 void Animator::ApplyCurves() {
@@ -559,11 +559,11 @@ void Animator::ApplyCurves() {
   auto read = [](const Transform& t, TransformCurve::Property prop) {
     switch (prop) {
       case TransformCurve::Property::LocalPosition:
-        return t.localPosition;
+        return t.localPosition();
       case TransformCurve::Property::LocalEulerAngles:
         return t.localEulerAngles();
       case TransformCurve::Property::LocalScale:
-        return t.localScale;
+        return t.localScale();
     }
     return Vec3{0.0f};
   };
@@ -571,13 +571,13 @@ void Animator::ApplyCurves() {
     Transform& t = *target.transform;
     switch (prop) {
       case TransformCurve::Property::LocalPosition:
-        t.localPosition = v;
+        t.SetLocalPosition(v);
         break;
       case TransformCurve::Property::LocalEulerAngles:
         WriteEuler(t, *target.euler, v);
         break;
       case TransformCurve::Property::LocalScale:
-        t.localScale = v;
+        t.SetLocalScale(v);
         break;
     }
   };

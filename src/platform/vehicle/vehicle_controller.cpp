@@ -333,12 +333,12 @@ void VehicleController::PoseSteeringWheel() {
   Transform* wheel = steeringWheel.get();
   if (wheel != posedWheel_.get()) {
     // The model that is no longer shown goes back to straight ahead.
-    if (Transform* old = posedWheel_.get()) old->localRotation = wheelRest_;
+    if (Transform* old = posedWheel_.get()) old->SetLocalRotation(wheelRest_);
     posedWheel_ = wheel;
-    if (wheel) wheelRest_ = wheel->localRotation;
+    if (wheel) wheelRest_ = wheel->localRotation();
   }
   if (wheel)
-    wheel->localRotation = wheelRest_ * AngleAxis(-steerFraction_ * steeringWheelAngle, kForward);
+    wheel->SetLocalRotation(wheelRest_ * AngleAxis(-steerFraction_ * steeringWheelAngle, kForward));
 }
 
 void VehicleController::LateUpdate() {

@@ -14,7 +14,6 @@
 #include "platform/present/audio/audio.h"
 #include "platform/present/audio/sound_bank.h"
 #include "platform/present/camera.h"
-#include "platform/present/ui/key_binding.h"
 #include "platform/present/light.h"
 #include "platform/present/material.h"
 #include "platform/present/mesh.h"
@@ -26,6 +25,7 @@
 #include "platform/present/render_settings.h"
 #include "platform/present/renderer.h"
 #include "platform/present/text_mesh.h"
+#include "platform/present/ui/key_binding.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"
@@ -132,8 +132,8 @@ platform::TexturePtr FacadeTexture(const std::string& name, Color wall, std::uin
 GameObject* Shape(const std::string& name, platform::Transform* parent, const MeshPtr& mesh,
                   const MaterialPtr& material, Vec3 position, Vec3 euler = Vec3{0.0f}) {
   GameObject* go = platform::CreateGameObject(name, parent);
-  go->transform().localPosition = position;
-  go->transform().localRotation = platform::Euler(euler);
+  go->transform().SetLocalPosition(position);
+  go->transform().SetLocalRotation(platform::Euler(euler));
   go->AddComponent<platform::MeshFilter>()->mesh = mesh;
   go->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
   return go;
@@ -175,7 +175,7 @@ class TestBusDriver : public platform::Behaviour {
     for (const auto& w : wheels) {
       if (!w) continue;
       bool front = std::find(frontWheels.begin(), frontWheels.end(), w) != frontWheels.end();
-      w->localRotation = platform::Euler(spin_, front ? in.steer * 25.0f : 0.0f, 90.0f);
+      w->SetLocalRotation(platform::Euler(spin_, front ? in.steer * 25.0f : 0.0f, 90.0f));
     }
     if (engine) engine->pitch = 0.8f + 0.6f * std::fabs(speed) / maxSpeed;
     if (speedText) {
@@ -412,7 +412,7 @@ GameObject* BuildBus(platform::Transform* parent) {
   GameObject* board = Shape("RouteBoard", t, platform::Mesh::Box(Vec3{1.9f, 0.3f, 0.04f}), dark,
                             {0.0f, 3.22f, 5.52f}, {0.0f, 180.0f, 0.0f});
   GameObject* route = platform::CreateGameObject("Text", &board->transform());
-  route->transform().localPosition = Vec3{0.0f, 0.0f, -0.03f};
+  route->transform().SetLocalPosition(Vec3{0.0f, 0.0f, -0.03f});
   auto* routeText = route->AddComponent<platform::TextMesh>();
   routeText->text = "42  CENTRAL";
   routeText->color = Color{1.0f, 0.62f, 0.1f, 1.0f};
@@ -440,7 +440,7 @@ GameObject* BuildBus(platform::Transform* parent) {
               Lit("Plate", Color{0.96f, 0.96f, 0.92f}, 0.3f), {0.0f, 0.62f, front ? 5.57f : -5.57f},
               {0.0f, front ? 180.0f : 0.0f, 0.0f});
     GameObject* text = platform::CreateGameObject("Text", &plate->transform());
-    text->transform().localPosition = Vec3{0.0f, 0.0f, -0.02f};
+    text->transform().SetLocalPosition(Vec3{0.0f, 0.0f, -0.02f});
     auto* tm = text->AddComponent<platform::TextMesh>();
     tm->text = "KB 2024";
     tm->color = Color{0.08f, 0.1f, 0.3f, 1.0f};
@@ -463,8 +463,8 @@ GameObject* BuildBus(platform::Transform* parent) {
     Shape("Lamp", &beams->transform(), platform::Mesh::Box(Vec3{0.46f, 0.18f, 0.05f}), bright,
           {x, 0.98f, 5.55f});
     GameObject* beam = platform::CreateGameObject("Beam", &beams->transform());
-    beam->transform().localPosition = Vec3{x, 1.0f, 5.7f};
-    beam->transform().localRotation = platform::Euler(7.0f, 0.0f, 0.0f);
+    beam->transform().SetLocalPosition(Vec3{x, 1.0f, 5.7f});
+    beam->transform().SetLocalRotation(platform::Euler(7.0f, 0.0f, 0.0f));
     auto* spot = beam->AddComponent<platform::Light>();
     spot->type = platform::Light::Type::Spot;
     spot->color = Color{1.0f, 0.95f, 0.82f};
@@ -476,8 +476,8 @@ GameObject* BuildBus(platform::Transform* parent) {
 
   // Exhaust at the back, left side.
   GameObject* exhaust = platform::CreateGameObject("Exhaust", t);
-  exhaust->transform().localPosition = Vec3{-0.8f, 0.45f, -5.6f};
-  exhaust->transform().localRotation = platform::Euler(-15.0f, 180.0f, 0.0f);
+  exhaust->transform().SetLocalPosition(Vec3{-0.8f, 0.45f, -5.6f});
+  exhaust->transform().SetLocalRotation(platform::Euler(-15.0f, 180.0f, 0.0f));
   auto* smoke = exhaust->AddComponent<platform::ParticleSystem>();
   smoke->startLifetime = 1.6f;
   smoke->startSpeed = 1.2f;
@@ -506,8 +506,8 @@ GameObject* BuildBus(platform::Transform* parent) {
 
   // Rain that travels with the bus; switched on by the Rain button.
   GameObject* rain = platform::CreateGameObject("Rain", t);
-  rain->transform().localPosition = Vec3{0.0f, 22.0f, 6.0f};
-  rain->transform().localRotation = platform::Euler(90.0f, 0.0f, 0.0f);
+  rain->transform().SetLocalPosition(Vec3{0.0f, 22.0f, 6.0f});
+  rain->transform().SetLocalRotation(platform::Euler(90.0f, 0.0f, 0.0f));
   auto* drops = rain->AddComponent<platform::ParticleSystem>();
   drops->startLifetime = 1.1f;
   drops->startSpeed = 24.0f;
@@ -526,7 +526,7 @@ GameObject* BuildBus(platform::Transform* parent) {
 GameObject* BuildWalker(const std::string& name, platform::Transform* parent, Vec3 from, Vec3 to,
                         Color shirt) {
   GameObject* walker = platform::CreateGameObject(name, parent);
-  walker->transform().localPosition = from;
+  walker->transform().SetLocalPosition(from);
   platform::Transform* t = &walker->transform();
   auto skin = Lit("Skin", Color{0.9f, 0.72f, 0.6f}, 0.2f);
   auto cloth = Lit("Shirt", shirt, 0.1f);
@@ -535,7 +535,7 @@ GameObject* BuildWalker(const std::string& name, platform::Transform* parent, Ve
   Shape("Head", t, platform::Mesh::Sphere(0.14f, 16, 10), skin, {0.0f, 1.74f, 0.0f});
   auto limb = [&](const char* n, Vec3 at, Vec3 size, const MaterialPtr& m) {
     GameObject* joint = platform::CreateGameObject(n, t);
-    joint->transform().localPosition = at;
+    joint->transform().SetLocalPosition(at);
     Shape("Part", &joint->transform(), platform::Mesh::RoundedBox(size, 0.04f), m,
           {0.0f, -size.y * 0.5f, 0.0f});
   };
@@ -645,7 +645,7 @@ void BuildStreet(platform::Transform* world) {
       float x = side * 7.2f;
       if (k % 2 == 0) {
         GameObject* tree = platform::CreateGameObject("Tree", world);
-        tree->transform().localPosition = Vec3{x, 0.0f, z};
+        tree->transform().SetLocalPosition(Vec3{x, 0.0f, z});
         Shape("Trunk", &tree->transform(), platform::Mesh::Cylinder(0.17f, 2.6f, 10), bark,
               {0.0f, 1.3f, 0.0f});
         auto green = Lit("Leaves", leaves[k % 3], 0.05f);
@@ -656,7 +656,7 @@ void BuildStreet(platform::Transform* world) {
               {0.5f, 2.4f + r * 1.2f, 0.4f});
       } else {
         GameObject* lamp = platform::CreateGameObject("Lamp", world);
-        lamp->transform().localPosition = Vec3{side * 5.6f, 0.16f, z};
+        lamp->transform().SetLocalPosition(Vec3{side * 5.6f, 0.16f, z});
         Shape("Pole", &lamp->transform(), platform::Mesh::Cylinder(0.09f, 6.2f, 10), pole,
               {0.0f, 3.1f, 0.0f});
         Shape("Arm", &lamp->transform(), platform::Mesh::Box(Vec3{1.5f, 0.1f, 0.1f}), pole,
@@ -664,7 +664,7 @@ void BuildStreet(platform::Transform* world) {
         Shape("Head", &lamp->transform(), platform::Mesh::Box(Vec3{0.6f, 0.14f, 0.3f}), lampGlass,
               {-side * 1.3f, 6.0f, 0.0f});
         GameObject* light = platform::CreateGameObject("Light", &lamp->transform());
-        light->transform().localPosition = Vec3{-side * 1.3f, 5.7f, 0.0f};
+        light->transform().SetLocalPosition(Vec3{-side * 1.3f, 5.7f, 0.0f});
         auto* l = light->AddComponent<platform::Light>();
         l->type = platform::Light::Type::Point;
         l->color = Color{1.0f, 0.82f, 0.55f};
@@ -782,7 +782,7 @@ void Build(platform::Scene&) {
   BuildStreet(&world->transform());
   ApplyRenderTestGroundTimeOfDay(0);
   GameObject* bus = BuildBus(nullptr);
-  bus->transform().localPosition = Vec3{-2.4f, 0.0f, -20.0f};
+  bus->transform().SetLocalPosition(Vec3{-2.4f, 0.0f, -20.0f});
   BuildWalker("Walker", &world->transform(), {6.4f, 0.16f, -30.0f}, {6.4f, 0.16f, 30.0f},
               Color{0.8f, 0.25f, 0.2f});
   BuildWalker("Walker2", &world->transform(), {-6.2f, 0.16f, 10.0f}, {-6.2f, 0.16f, -40.0f},

@@ -25,8 +25,8 @@ constexpr float kLane = 1.75f;  // half a 3.5 m lane: where the right-hand lane'
 
 GameObject* Marker(const char* name, GameObject& parent, Vec3 at, float heading) {
   GameObject* go = platform::CreateGameObject(name, &parent.transform());
-  go->transform().localPosition = at;
-  go->transform().localRotation = platform::Euler(0.0f, heading, 0.0f);
+  go->transform().SetLocalPosition(at);
+  go->transform().SetLocalRotation(platform::Euler(0.0f, heading, 0.0f));
   return go;
 }
 
@@ -35,7 +35,7 @@ void Build(platform::Scene&) {
 
   GameObject* ground = platform::CreateGameObject("Ground");
   float span = kBlock * static_cast<float>(kColumns - 1);
-  ground->transform().localPosition = Vec3(span * 0.5f, -0.5f, span * 0.5f);
+  ground->transform().SetLocalPosition(Vec3(span * 0.5f, -0.5f, span * 0.5f));
   ground->AddComponent<platform::BoxCollider>()->size = Vec3(span + 200.0f, 1.0f, span + 200.0f);
 
   GameObject* stops = platform::CreateGameObject("Stops");
@@ -50,8 +50,8 @@ void Build(platform::Scene&) {
   GameObject* bus = platform::CreateGameObject("Bus");
   bus->tag = "Player";
   bus->layer = platform::Layers::Player;
-  bus->transform().localPosition = Vec3(12.0f, 0.0f, -kLane);
-  bus->transform().localRotation = platform::Euler(0.0f, 90.0f, 0.0f);
+  bus->transform().SetLocalPosition(Vec3(12.0f, 0.0f, -kLane));
+  bus->transform().SetLocalRotation(platform::Euler(0.0f, 90.0f, 0.0f));
   platform::AddCityBus(*bus);
   auto* config = bus->AddComponent<platform::VehicleCameraConfigBase>();
   config->distance = 16.0f;

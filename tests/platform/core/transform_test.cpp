@@ -18,11 +18,11 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 
 TEST_F(TransformTest, WorldPoseComposesThroughParents) {
   GameObject* bus = Create("Bus");
-  bus->transform().localPosition = {10, 0, 5};
-  bus->transform().localRotation = Euler(0, 90, 0);
-  bus->transform().localScale = {2, 2, 2};
+  bus->transform().SetLocalPosition({10, 0, 5});
+  bus->transform().SetLocalRotation(Euler(0, 90, 0));
+  bus->transform().SetLocalScale({2, 2, 2});
   GameObject* door = Create("Door", &bus->transform());
-  door->transform().localPosition = {0, 1, 1};
+  door->transform().SetLocalPosition({0, 1, 1});
   // Turning right by 90 degrees sends the bus's forward (+Z) to +X.
   ExpectNear(door->transform().position(), {12, 2, 5});
   ExpectNear(door->transform().forward(), {1, 0, 0});
@@ -33,13 +33,13 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   GameObject* stop = Create("Stop");
-  stop->transform().localPosition = {5, 0, 0};
-  stop->transform().localRotation = Euler(0, 180, 0);
+  stop->transform().SetLocalPosition({5, 0, 0});
+  stop->transform().SetLocalRotation(Euler(0, 180, 0));
   GameObject* passenger = Create("Passenger");
-  passenger->transform().localPosition = {6, 0, 0};
+  passenger->transform().SetLocalPosition({6, 0, 0});
   passenger->transform().SetParent(&stop->transform(), true);
   ExpectNear(passenger->transform().position(), {6, 0, 0});
-  ExpectNear(passenger->transform().localPosition, {-1, 0, 0});
+  ExpectNear(passenger->transform().localPosition(), {-1, 0, 0});
   passenger->transform().SetParent(nullptr, false);
   ExpectNear(passenger->transform().position(), {-1, 0, 0});
 }
@@ -86,8 +86,8 @@ namespace {
 /// The world matrix as composed matrices would give it, for checking the
 /// transform's own arithmetic against.
 Mat4 ComposedMatrix(const Transform& t) {
-  Mat4 local = glm::translate(Mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-               glm::scale(Mat4(1.0f), t.localScale);
+  Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+               glm::scale(Mat4(1.0f), t.localScale());
   return t.parent() ? ComposedMatrix(*t.parent()) * local : local;
 }
 
@@ -109,9 +109,9 @@ TEST_P(TransformChainTest, PointsAndVectorsMatchTheComposedMatrices) {
   GameObject* mid = Create("Mid", &root->transform());
   GameObject* leaf = Create("Leaf", &mid->transform());
   auto place = [](GameObject* o, const Vec3& p, const Vec3& e, const Vec3& s) {
-    o->transform().localPosition = p;
-    o->transform().localRotation = Euler(e);
-    o->transform().localScale = s;
+    o->transform().SetLocalPosition(p);
+    o->transform().SetLocalRotation(Euler(e));
+    o->transform().SetLocalScale(s);
   };
   place(root, c.rootPosition, c.rootEuler, c.rootScale);
   place(mid, c.midPosition, c.midEuler, c.midScale);

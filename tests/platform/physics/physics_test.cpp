@@ -16,7 +16,7 @@ class QueryTest : public testing_support::EngineTest {
   GameObject* Block(const std::string& name, float z, int layer = Layers::Default) {
     GameObject* go = Create(name);
     go->layer = layer;
-    go->transform().localPosition = Vec3(0.0f, 0.0f, z);
+    go->transform().SetLocalPosition(Vec3(0.0f, 0.0f, z));
     AddBox(go, Vec3(1.0f));
     go->AddComponent<Rigidbody>()->isKinematic = true;
     return go;
@@ -25,7 +25,7 @@ class QueryTest : public testing_support::EngineTest {
 
 TEST_F(QueryTest, RaySeesTheNearestBodyAndLooksThroughTriggers) {
   GameObject* gate = Create("Gate");
-  gate->transform().localPosition = Vec3(0.0f, 0.0f, 2.0f);
+  gate->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 2.0f));
   AddBox(gate, Vec3(1.0f), true);
   GameObject* far = Block("Far", 10.0f, Layers::Traffic);  // created first on purpose
   GameObject* near = Block("Near", 5.0f);
@@ -69,13 +69,13 @@ TEST_F(QueryTest, IgnoreRaycastLayerIsLeftOutByDefault) {
 
 TEST_F(QueryTest, MovedAndResizedCollidersAreSeenAfterTheNextStep) {
   GameObject* wall = Create("Wall");  // static
-  wall->transform().localPosition = Vec3(0.0f, 0.0f, 5.0f);
+  wall->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 5.0f));
   auto* box = AddBox(wall, Vec3(1.0f));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), kForward, 100.0f, kAllLayers, &hit));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 
-  wall->transform().localPosition = Vec3(0.0f, 0.0f, 8.0f);
+  wall->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 8.0f));
   box->size = Vec3(3.0f);
   StepFrames(2);
   ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), kForward, 100.0f, kAllLayers, &hit));
@@ -87,7 +87,7 @@ TEST_F(QueryTest, OverlapsListCollidersInCreationOrder) {
   GameObject* b = Block("B", 2.0f, Layers::Traffic);
   Block("Away", 20.0f);
   GameObject* zone = Create("Zone");
-  zone->transform().localPosition = Vec3(0.0f, 0.0f, 1.0f);
+  zone->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 1.0f));
   AddBox(zone, Vec3(1.0f), true);
 
   auto found = Physics::OverlapSphere(Vec3(0.0f, 0.0f, 1.0f), 1.0f);
@@ -122,8 +122,8 @@ class RayShapeTest : public QueryTest, public ::testing::WithParamInterface<Shap
 TEST_P(RayShapeTest, HitsTheSurfaceOfEachShape) {
   const ShapeCase& c = GetParam();
   GameObject* go = Create("Shape");
-  go->transform().localPosition = Vec3(0.0f, 0.0f, 5.0f);
-  go->transform().localScale = c.scale;
+  go->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 5.0f));
+  go->transform().SetLocalScale(c.scale);
   if (c.kind == ShapeDesc::Kind::Sphere) {
     go->AddComponent<SphereCollider>()->radius = 0.5f;
   } else {

@@ -41,7 +41,7 @@ class Sweeper : public Behaviour {
 TEST_F(ContactTest, BodyDrivingThroughStaticVolumeEntersStaysAndExitsOnce) {
   Recorder* volume = MakeVolume();
   GameObject* ball = Create("Ball");
-  ball->transform().localPosition = Vec3(-5.0f, 0.0f, 0.0f);
+  ball->transform().SetLocalPosition(Vec3(-5.0f, 0.0f, 0.0f));
   AddFloatingBody(ball, Vec3(1.0f), Vec3(5.0f, 0.0f, 0.0f));
   Recorder* own = ball->AddComponent<Recorder>();
 
@@ -58,7 +58,7 @@ TEST_F(ContactTest, BodyDrivingThroughStaticVolumeEntersStaysAndExitsOnce) {
 TEST_F(ContactTest, KinematicBodySweptThroughVolumeFiresLikeADynamicOne) {
   Recorder* volume = MakeVolume();
   GameObject* car = Create("Car");
-  car->transform().localPosition = Vec3(-4.0f, 0.0f, 0.0f);
+  car->transform().SetLocalPosition(Vec3(-4.0f, 0.0f, 0.0f));
   AddBox(car, Vec3(1.0f));
   car->AddComponent<Rigidbody>()->isKinematic = true;
   car->AddComponent<Sweeper>();
@@ -72,17 +72,17 @@ TEST_F(ContactTest, KinematicBodySweptThroughVolumeFiresLikeADynamicOne) {
 TEST_F(ContactTest, HeldBodyParkedForAWhileIsFoundWhereverItIsMovedNext) {
   Recorder* volume = MakeVolume();
   GameObject* car = Create("Car");
-  car->transform().localPosition = Vec3(-6.0f, 0.0f, 0.0f);
+  car->transform().SetLocalPosition(Vec3(-6.0f, 0.0f, 0.0f));
   AddBox(car, Vec3(1.0f));
   car->AddComponent<Rigidbody>()->isKinematic = true;
   StepFrames(10);  // parked: its box is left alone
   ASSERT_TRUE(volume->log.empty());
 
-  car->transform().localPosition = Vec3(0.0f, 0.0f, 0.0f);
+  car->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
   StepFrames(1);
   EXPECT_THAT(volume->Folded(), ElementsAre("TE:Car"));
   StepFrames(10);
-  car->transform().localPosition = Vec3(6.0f, 0.0f, 0.0f);
+  car->transform().SetLocalPosition(Vec3(6.0f, 0.0f, 0.0f));
   StepFrames(1);
   EXPECT_THAT(volume->Folded(), ElementsAre("TE:Car", "TS:Car", "TX:Car"));
   RaycastHit hit;
@@ -94,13 +94,14 @@ TEST_F(ContactTest, HeldBodyParkedForAWhileIsFoundWhereverItIsMovedNext) {
 TEST_F(ContactTest, HeldBodyWithoutSolidsJoinsWhereItWasCarried) {
   Recorder* volume = MakeVolume();
   GameObject* walker = Create("Walker");
-  walker->transform().localPosition = Vec3(-8.0f, 0.0f, 0.0f);
+  walker->transform().SetLocalPosition(Vec3(-8.0f, 0.0f, 0.0f));
   GameObject* limb = Create("Limb", &walker->transform());
   BoxCollider* box = AddBox(limb, Vec3(0.5f));
   box->SetEnabled(false);  // a walking figure's limb: switched off, so out of the world
   limb->AddComponent<Rigidbody>()->isKinematic = true;
   for (int i = 0; i < 8; ++i) {
-    walker->transform().localPosition.x += 1.0f;
+    walker->transform().SetLocalPosition(walker->transform().localPosition() +
+                                         Vec3{1.0f, 0.0f, 0.0f});
     StepFrames(1);
   }
   ASSERT_TRUE(volume->log.empty());
@@ -145,7 +146,7 @@ TEST_F(ContactTest, DestroyingTheOtherObjectInsideTheCallbackIsSafe) {
   Recorder* witness = MakeVolume("Witness");  // the same spot: both see the balls
   for (int i = 0; i < 3; ++i) {
     GameObject* ball = Create("Ball" + std::to_string(i));
-    ball->transform().localPosition = Vec3(0.2f * static_cast<float>(i), 0.0f, 0.0f);
+    ball->transform().SetLocalPosition(Vec3(0.2f * static_cast<float>(i), 0.0f, 0.0f));
     AddFloatingBody(ball, Vec3(0.5f));
   }
 
@@ -171,7 +172,7 @@ TEST_F(ContactTest, ContactsOfOneStepArriveInColliderCreationOrder) {
 TEST_F(ContactTest, CollisionWithABuildingCarriesTheImpactVelocity) {
   GameObject* wall = Create("Wall");
   wall->layer = Layers::Building;
-  wall->transform().localPosition = Vec3(5.0f, 0.0f, 0.0f);
+  wall->transform().SetLocalPosition(Vec3(5.0f, 0.0f, 0.0f));
   AddBox(wall, Vec3(1.0f, 4.0f, 4.0f));
   Recorder* wallLog = wall->AddComponent<Recorder>();
   GameObject* crate = Create("Crate");
@@ -209,14 +210,14 @@ TEST_P(LayerPairTest, SwitchedOffPairsNeitherCollideNorTrigger) {
   Physics::IgnoreLayerCollision(Layers::Player, Layers::Checkpoint, c.ignore);
   GameObject* floor = Create("Floor");
   floor->layer = Layers::Building;
-  floor->transform().localPosition = Vec3(0.0f, -1.0f, 0.0f);
+  floor->transform().SetLocalPosition(Vec3(0.0f, -1.0f, 0.0f));
   AddBox(floor, Vec3(20.0f, 1.0f, 20.0f));
   GameObject* gate = Create("Gate");
   gate->layer = Layers::Checkpoint;
   AddBox(gate, Vec3(4.0f), true);
   GameObject* bus = Create("Bus");
   bus->layer = Layers::Player;
-  bus->transform().localPosition = Vec3(0.0f, 1.0f, 0.0f);
+  bus->transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
   AddBox(bus, Vec3(1.0f));
   bus->AddComponent<Rigidbody>();
   Recorder* log = bus->AddComponent<Recorder>();
@@ -251,10 +252,10 @@ class VolumeOverRoadTest : public ContactTest, public ::testing::WithParamInterf
 TEST_P(VolumeOverRoadTest, KinematicBodysVolumeNeverTouchesTheRoad) {
   const RoadCase& c = GetParam();
   GameObject* road = Create("Road");
-  road->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+  road->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
   AddBox(road, Vec3(20.0f, 1.0f, 20.0f));
   GameObject* car = Create("Car");
-  car->transform().localPosition = Vec3(0.0f, 0.7f, 0.0f);
+  car->transform().SetLocalPosition(Vec3(0.0f, 0.7f, 0.0f));
   AddBox(car, Vec3(1.0f), true)->size = Vec3(1.0f, 1.6f, 1.0f);  // reaches 0.1 m into the road
   auto* rb = car->AddComponent<Rigidbody>();  // a traffic car: made kinematic just after
   rb->isKinematic = c.kinematicAtStart;
@@ -295,11 +296,11 @@ TEST_F(ContactTest, SwitchingAPairOffWhileTouchingEndsTheContact) {
 TEST_F(ContactTest, BodyObjectHearsItsChildCollidersAndTwoStaticsNeverTouch) {
   Recorder* volume = MakeVolume();
   GameObject* car = Create("Car");
-  car->transform().localPosition = Vec3(0.0f, 0.0f, -10.0f);
+  car->transform().SetLocalPosition(Vec3(0.0f, 0.0f, -10.0f));
   auto* rb = car->AddComponent<Rigidbody>();
   rb->useGravity = false;
   GameObject* sensor = Create("Sensor", &car->transform());
-  sensor->transform().localPosition = Vec3(0.0f, 0.0f, 9.0f);  // reaches into the volume
+  sensor->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 9.0f));  // reaches into the volume
   auto* box = AddBox(sensor, Vec3(1.0f), true);
   Recorder* carLog = car->AddComponent<Recorder>();
   GameObject* post = Create("Post");  // a static solid inside the static volume
@@ -316,7 +317,7 @@ TEST_F(ContactTest, BodyObjectHearsItsChildCollidersAndTwoStaticsNeverTouch) {
 TEST_F(ContactTest, ColliderChangesTakeEffectAtTheNextStep) {
   Recorder* volume = MakeVolume();
   GameObject* ball = Create("Ball");
-  ball->transform().localPosition = Vec3(3.0f, 0.0f, 0.0f);
+  ball->transform().SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
   auto* box = AddBox(ball, Vec3(1.0f));
   ball->AddComponent<Rigidbody>()->useGravity = false;
   StepFrames(2);

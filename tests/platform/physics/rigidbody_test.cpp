@@ -21,10 +21,10 @@ class RigidbodyTest : public testing_support::EngineTest {
 
 TEST_F(RigidbodyTest, FallsUnderGravityAndRestsOnTheGround) {
   GameObject* ground = Create("Ground");
-  ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+  ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
   AddBox(ground, Vec3(50.0f, 1.0f, 50.0f));
   GameObject* crate = Create("Crate");
-  crate->transform().localPosition = Vec3(0.0f, 5.0f, 0.0f);
+  crate->transform().SetLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
   AddBox(crate, Vec3(1.0f));
   auto* rb = crate->AddComponent<Rigidbody>();
 
@@ -60,7 +60,7 @@ TEST_F(RigidbodyTest, HeldBodyMovesAtTheSpeedItIsCarriedAndStandsWhenLeft) {
 
 TEST_F(RigidbodyTest, KinematicBodyIgnoresForcesAndReleasesFromRest) {
   GameObject* crate = Create("Crate");
-  crate->transform().localPosition = Vec3(0.0f, 10.0f, 0.0f);
+  crate->transform().SetLocalPosition(Vec3(0.0f, 10.0f, 0.0f));
   AddBox(crate, Vec3(1.0f));
   auto* rb = crate->AddComponent<Rigidbody>();
   rb->SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
@@ -74,7 +74,7 @@ TEST_F(RigidbodyTest, KinematicBodyIgnoresForcesAndReleasesFromRest) {
   EXPECT_EQ(crate->transform().position(), held);
   EXPECT_EQ(rb->velocity(), Vec3(0.0f));
 
-  crate->transform().localPosition = Vec3(0.0f, 20.0f, 0.0f);  // the game moves it while held
+  crate->transform().SetLocalPosition(Vec3(0.0f, 20.0f, 0.0f));  // the game moves it while held
   StepFrames(1);
   rb->isKinematic = false;
   StepFrames(1);
@@ -113,7 +113,7 @@ TEST_F(RigidbodyTest, ChildCollidersFormOneBodyWithTheirCentreOfMass) {
   rb->useGravity = false;
   for (float z : {-2.0f, 4.0f}) {
     GameObject* part = Create("Part", &bus->transform());
-    part->transform().localPosition = Vec3(0.0f, 1.0f, z);
+    part->transform().SetLocalPosition(Vec3(0.0f, 1.0f, z));
     AddBox(part, Vec3(1.0f));
   }
   StepFrames(1);

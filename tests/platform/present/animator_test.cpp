@@ -172,14 +172,14 @@ TEST_F(AnimatorTest, AHeldPoseIsPutBackWhenSomethingElseMovesThePart) {
   auto* door = Create("Door", &gate->transform());
   Step();
   Step();
-  platform::Quat held = door->transform().localRotation;
+  platform::Quat held = door->transform().localRotation();
   EXPECT_NEAR(door->transform().localEulerAngles().y, 30.0f, 1e-3f);
-  door->transform().localRotation = platform::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  door->transform().SetLocalRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
   Step();
-  EXPECT_EQ(door->transform().localRotation, held);
+  EXPECT_EQ(door->transform().localRotation(), held);
   door->transform().SetLocalEulerAngles({0, 31, 0});
   Step();
-  EXPECT_EQ(door->transform().localRotation, held);
+  EXPECT_EQ(door->transform().localRotation(), held);
 }
 
 TEST_F(AnimatorTest, CrossFadeReportsBothStatesUntilDone) {

@@ -22,7 +22,7 @@ class CameraBlenderTest : public testing_support::EngineTest {
   }
   VirtualCamera* Cam(const char* name, Vec3 at, int priority, float fov = 60.0f) {
     auto* go = Create(name);
-    go->transform().localPosition = at;
+    go->transform().SetLocalPosition(at);
     auto* cam = go->AddComponent<VirtualCamera>();
     cam->priority = priority;
     cam->fieldOfView = fov;
@@ -105,7 +105,7 @@ TEST_F(CameraBlenderTest, ABlendStartsFromWhatTheScreenShowsEvenWhenItsCameraIsG
 
 TEST_F(CameraBlenderTest, FollowAndLookAtTargetsPlaceTheView) {
   auto* bus = Create("Bus");
-  bus->transform().localPosition = Vec3{5.0f, 0.0f, 5.0f};
+  bus->transform().SetLocalPosition(Vec3{5.0f, 0.0f, 5.0f});
   auto* cam = Cam("Showroom", Vec3{0.0f}, 10);
   cam->follow = &bus->transform();
   cam->lookAt = &bus->transform();

@@ -114,7 +114,7 @@ TEST_F(RendererBoundsTest, BoundsFollowTheObjectInTheWorld) {
   go->AddComponent<platform::MeshFilter>()->mesh = Mesh::Box({2, 2, 2});
   auto* renderer = go->AddComponent<platform::MeshRenderer>();
   go->transform().SetPosition({10, 0, 0});
-  go->transform().localScale = Vec3{2.0f};
+  go->transform().SetLocalScale(Vec3{2.0f});
   auto b = renderer->bounds();
   EXPECT_NEAR(b.center.x, 10.0f, 1e-5f);
   EXPECT_NEAR(b.size.x, 4.0f, 1e-5f);

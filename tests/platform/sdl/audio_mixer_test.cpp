@@ -58,7 +58,7 @@ class AudioMixerTest : public testing_support::EngineTest {
  protected:
   AudioSource* Emitter(const char* name, Vec3 at = Vec3{0.0f}) {
     platform::GameObject* go = Create(name);
-    go->transform().localPosition = at;
+    go->transform().SetLocalPosition(at);
     auto* s = go->AddComponent<AudioSource>();
     s->clip = Tone(0.5f);
     return s;
@@ -113,7 +113,7 @@ TEST_F(AudioMixerTest, EmittersSoundAsLoudAndAsLongAsTheGameSays) {
        [](AudioSource& s) {
          s.spatialBlend = 1.0f;
          s.minDistance = 1.0f;
-         s.transform().localPosition = Vec3{10.0f, 0.0f, 0.0f};
+         s.transform().SetLocalPosition(Vec3{10.0f, 0.0f, 0.0f});
          s.Play();
        },
        full * 0.1f * 0.3f, full * 0.1f, 0.5f},
@@ -177,7 +177,7 @@ TEST_F(AudioMixerTest, TheMixFollowsTheGameFrameByFrame) {
 TEST_F(AudioMixerTest, TheListenerIsTheMainCamera) {
   platform::GameObject* eye = Create("Main Camera");
   eye->tag = "MainCamera";
-  eye->transform().localPosition = Vec3{50.0f, 0.0f, 0.0f};
+  eye->transform().SetLocalPosition(Vec3{50.0f, 0.0f, 0.0f});
   eye->AddComponent<platform::Camera>();
   AudioSource* s = Emitter("Bus", Vec3{45.0f, 0.0f, 0.0f});
   s->spatialBlend = 1.0f;

@@ -46,7 +46,7 @@ TEST_F(FrameRendererTest, SceneIsNotBlankAndTheSkyFollowsThePreset) {
   MakeShape("Ground", platform::Mesh::Plane(100.0f, 100.0f), {0.4f, 0.45f, 0.3f}, {0, 0, 0});
   MakeShape("Box", platform::Mesh::Box({2, 2, 2}), {0.8f, 0.3f, 0.2f}, {0, 1, 0});
   platform::GameObject* sun = Create("Sun");
-  sun->transform().localRotation = platform::Euler(50.0f, -30.0f, 0.0f);
+  sun->transform().SetLocalRotation(platform::Euler(50.0f, -30.0f, 0.0f));
   sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
 
   Color top[2];
@@ -141,8 +141,8 @@ TEST_F(FrameRendererTest, ASpotLightLightsTheGroundAtNight) {
   platform::sdl::Picture dark = Render(96, 64);
 
   platform::GameObject* lamp = Create("HeadLight");
-  lamp->transform().localPosition = Vec3{0.0f, 1.0f, 0.0f};
-  lamp->transform().localRotation = platform::Euler(25.0f, 0.0f, 0.0f);
+  lamp->transform().SetLocalPosition(Vec3{0.0f, 1.0f, 0.0f});
+  lamp->transform().SetLocalRotation(platform::Euler(25.0f, 0.0f, 0.0f));
   auto* spot = lamp->AddComponent<platform::Light>();
   spot->type = platform::Light::Type::Spot;
   spot->range = 30.0f;
@@ -169,7 +169,7 @@ TEST_F(FrameRendererTest, ARenderTextureCameraShowsInItsRawImage) {
   MakeCamera();
   auto texture = std::make_shared<platform::RenderTexture>("RearView", 64, 64);
   platform::GameObject* rear = Create("RearCamera");
-  rear->transform().localPosition = Vec3{100.0f, 0.0f, -5.0f};
+  rear->transform().SetLocalPosition(Vec3{100.0f, 0.0f, -5.0f});
   auto* rearCam = rear->AddComponent<platform::Camera>();
   rearCam->targetTexture = texture;
   rearCam->clearFlags = platform::Camera::ClearFlags::SolidColor;

@@ -27,7 +27,7 @@ class GraphicsQualityRenderTest : public RenderTest {
   /// A sun low in the west: shadows fall sideways across the camera's view.
   platform::Light* MakeSun() {
     platform::GameObject* sun = Create("Sun");
-    sun->transform().localRotation = platform::Euler(40.0f, 90.0f, 0.0f);
+    sun->transform().SetLocalRotation(platform::Euler(40.0f, 90.0f, 0.0f));
     auto* light = sun->AddComponent<platform::Light>();
     light->type = platform::Light::Type::Directional;
     light->shadows = platform::Light::Shadows::Soft;
@@ -164,7 +164,7 @@ TEST_F(GraphicsQualityRenderTest, MultisamplingSmoothsEdgesWhereTheDriverHasIt) 
   cam->backgroundColor = Color::black();
   platform::GameObject* box = MakeShape("Box", platform::Mesh::Box({4, 4, 1}), Color::red(),
                                         {0, 0, 0}, platform::ShaderKind::Unlit);
-  box->transform().localRotation = platform::Euler(0.0f, 0.0f, 17.0f);
+  box->transform().SetLocalRotation(platform::Euler(0.0f, 0.0f, 17.0f));
 
   auto partial = [](const platform::sdl::Picture& p) {
     int n = 0;

@@ -31,7 +31,7 @@ class RenderTest : public testing_support::EngineTest {
   platform::Camera* MakeCamera(platform::Vec3 position = {0.0f, 2.0f, -10.0f}) {
     platform::GameObject* go = Create("Main Camera");
     go->tag = "MainCamera";
-    go->transform().localPosition = position;
+    go->transform().SetLocalPosition(position);
     return go->AddComponent<platform::Camera>();
   }
 
@@ -39,7 +39,7 @@ class RenderTest : public testing_support::EngineTest {
                                   platform::Color color, platform::Vec3 position,
                                   platform::ShaderKind kind = platform::ShaderKind::Lit) {
     platform::GameObject* go = Create(name);
-    go->transform().localPosition = position;
+    go->transform().SetLocalPosition(position);
     go->AddComponent<platform::MeshFilter>()->mesh = mesh;
     go->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(
         std::make_shared<platform::Material>(name, kind, color));

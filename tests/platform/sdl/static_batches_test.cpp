@@ -26,7 +26,7 @@ class StaticBatchesTest : public RenderTest {
     platform::Camera* cam = MakeCamera({0.0f, 12.0f, -30.0f});
     cam->transform().LookAt(Vec3{0.0f, 0.0f, 10.0f});
     platform::GameObject* sun = Create("Sun");
-    sun->transform().localRotation = platform::Euler(50.0f, -30.0f, 0.0f);
+    sun->transform().SetLocalRotation(platform::Euler(50.0f, -30.0f, 0.0f));
     sun_ = sun->AddComponent<platform::Light>();
     sun_->type = platform::Light::Type::Directional;
   }
@@ -48,13 +48,13 @@ class StaticBatchesTest : public RenderTest {
     platform::MeshPtr box = platform::Mesh::Box({2, 3, 2});
     for (int i = 0; i < 12; ++i) {
       platform::GameObject* go = Create("House" + std::to_string(i));
-      go->transform().localPosition = Vec3{-22.0f + 4.0f * i, 1.5f, 10.0f + (i % 3) * 5.0f};
-      go->transform().localRotation = platform::Euler(0.0f, 15.0f * i, 0.0f);
+      go->transform().SetLocalPosition(Vec3{-22.0f + 4.0f * i, 1.5f, 10.0f + (i % 3) * 5.0f});
+      go->transform().SetLocalRotation(platform::Euler(0.0f, 15.0f * i, 0.0f));
       go->AddComponent<platform::MeshFilter>()->mesh = box;
       go->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(i % 3 == 0   ? red_
                                                                     : i % 3 == 1 ? grey
                                                                                  : blue);
-      if (i == 4) go->transform().localScale = Vec3{-1.0f, 1.0f, 1.0f};
+      if (i == 4) go->transform().SetLocalScale(Vec3{-1.0f, 1.0f, 1.0f});
       houses_.push_back(go);
     }
     auto two = std::make_shared<platform::Mesh>();
@@ -62,7 +62,7 @@ class StaticBatchesTest : public RenderTest {
     two->Append(*platform::Mesh::Box({1, 2, 1}),
                 glm::translate(platform::Mat4{1.0f}, Vec3{0.0f, 1.5f, 0.0f}), true);
     platform::GameObject* kiosk = Create("Kiosk");
-    kiosk->transform().localPosition = Vec3{6.0f, 0.5f, 2.0f};
+    kiosk->transform().SetLocalPosition(Vec3{6.0f, 0.5f, 2.0f});
     kiosk->AddComponent<platform::MeshFilter>()->mesh = two;
     kiosk->AddComponent<platform::MeshRenderer>()->SetSharedMaterials({grey, red_});
     MakeShape("Ground", platform::Mesh::Plane(120.0f, 120.0f), {0.35f, 0.4f, 0.3f}, {0, 0, 0});
@@ -116,7 +116,8 @@ TEST_F(StaticBatchesTest, MergedPartsDrawTheSamePictureInFewerCalls) {
 TEST_F(StaticBatchesTest, APartThatMovesLeavesItsBatchForGood) {
   BuildStreet();
   Settle();
-  houses_[3]->transform().localPosition += Vec3{0.0f, 0.0f, -6.0f};
+  houses_[3]->transform().SetLocalPosition(houses_[3]->transform().localPosition() +
+                                           Vec3{0.0f, 0.0f, -6.0f});
   platform::sdl::Picture moved = Render(96, 64);
   EXPECT_LT(MostDifferent(Unbatched(), moved), 0.02f) << "the house shows where it went";
   platform::sdl::Picture later = Settle();
@@ -155,12 +156,13 @@ TEST_F(StaticBatchesTest, TheStillCitysShadowsAreDrawnAgainOnlyWhenTheirAreaMove
   platform::GameObject* bus =
       MakeShape("Bus", platform::Mesh::Box({2, 2, 5}), Color::white(), {-8.0f, 1.0f, 4.0f});
   Render(96, 64);
-  bus->transform().localPosition += Vec3{-5.0f, 0.0f, 0.0f};  // a mover from the start
+  bus->transform().SetLocalPosition(bus->transform().localPosition() +
+                                    Vec3{-5.0f, 0.0f, 0.0f});  // a mover from the start
   Settle();
   int redraws = scene().staticShadowRedraws();
   for (int i = 0; i < 5; ++i) {
     // The bus drives on: its shadow goes with it while the city's stays cached.
-    bus->transform().localPosition += Vec3{1.0f, 0.0f, 0.0f};
+    bus->transform().SetLocalPosition(bus->transform().localPosition() + Vec3{1.0f, 0.0f, 0.0f});
     platform::sdl::Picture p = Render(96, 64);
     ASSERT_TRUE(scene().shadowsOn());
     EXPECT_LT(MostDifferent(Unbatched(), p), 0.02f) << "frame " << i;
@@ -168,16 +170,16 @@ TEST_F(StaticBatchesTest, TheStillCitysShadowsAreDrawnAgainOnlyWhenTheirAreaMove
   EXPECT_EQ(scene().staticShadowRedraws(), redraws) << "nothing still moved";
 
   platform::Camera* cam = platform::Camera::main();
-  cam->transform().localPosition += Vec3{0.0f, 0.0f, 1.0f};
+  cam->transform().SetLocalPosition(cam->transform().localPosition() + Vec3{0.0f, 0.0f, 1.0f});
   Render(96, 64);
   EXPECT_EQ(scene().staticShadowRedraws(), redraws) << "a metre stays inside the step";
 
-  cam->transform().localPosition += Vec3{0.0f, 0.0f, 30.0f};
+  cam->transform().SetLocalPosition(cam->transform().localPosition() + Vec3{0.0f, 0.0f, 30.0f});
   platform::sdl::Picture far = Render(96, 64);
   EXPECT_EQ(scene().staticShadowRedraws(), redraws + 1) << "the area moved";
   EXPECT_LT(MostDifferent(Unbatched(), far), 0.02f);
 
-  sun_->transform().localRotation = platform::Euler(60.0f, 10.0f, 0.0f);
+  sun_->transform().SetLocalRotation(platform::Euler(60.0f, 10.0f, 0.0f));
   platform::sdl::Picture turned = Render(96, 64);
   EXPECT_EQ(scene().staticShadowRedraws(), redraws + 2) << "the sun turned";
   EXPECT_LT(MostDifferent(Unbatched(), turned), 0.02f);

@@ -56,7 +56,7 @@ class TrafficTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     frameTime = 0.02f;
     GameObject* ground = Create("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<BoxCollider>()->size = Vec3(2000.0f, 1.0f, 2000.0f);
   }
   void TearDown() override {
@@ -117,7 +117,7 @@ TEST_F(TrafficTest, CarsStopBehindThePlayersBusAndGoOnWhenItLeaves) {
   RoadGraph::current.AddNode(1, Vec3(0.0f, 0.0f, 260.0f));
   RoadGraph::current.AddLane({0, 1});
   GameObject* bus = Create("Bus");
-  bus->transform().localPosition = Vec3(1.75f, 0.0f, 200.0f);  // on the northbound lane
+  bus->transform().SetLocalPosition(Vec3(1.75f, 0.0f, 200.0f));  // on the northbound lane
   VehicleController* controller = AddCityBus(*bus);
   TrafficSystem* traffic = MakeTraffic(1);
   traffic->minPlayerDistance = 150.0f;  // the car must start well behind
@@ -201,12 +201,12 @@ TEST_P(BusMeetsCarTest, TheCarInTheBussWayIsMovedOnAndTheBusGetsThrough) {
   const RoadGraph& g = RoadGraph::current;
   GameObject* bus = Create("Bus");
   bus->tag = "Player";
-  bus->transform().localPosition = Vec3(108.25f, 0.0f, 154.0f);  // southbound, 44 m to go
-  bus->transform().localRotation = Euler(0.0f, 180.0f, 0.0f);
+  bus->transform().SetLocalPosition(Vec3(108.25f, 0.0f, 154.0f));  // southbound, 44 m to go
+  bus->transform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
   AddCityBus(*bus);
   GameObject* station = Create("Station");
-  station->transform().localPosition = Vec3(40.0f, 0.0f, 111.75f);  // on the westbound lane
-  station->transform().localRotation = Euler(0.0f, 270.0f, 0.0f);
+  station->transform().SetLocalPosition(Vec3(40.0f, 0.0f, 111.75f));  // on the westbound lane
+  station->transform().SetLocalRotation(Euler(0.0f, 270.0f, 0.0f));
   TrafficSystem* traffic = MakeTraffic(1);
   traffic->minPlayerDistance = 0.0f;
   traffic->StartTraffic();

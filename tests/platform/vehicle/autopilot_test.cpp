@@ -19,8 +19,8 @@ class AutopilotTest : public vehicle_test::GroundTest {
   }
   Transform& Spot(Vec3 at, float heading) {
     GameObject* spot = Create("Spot");
-    spot->transform().localPosition = at;
-    spot->transform().localRotation = Euler(0.0f, heading, 0.0f);
+    spot->transform().SetLocalPosition(at);
+    spot->transform().SetLocalRotation(Euler(0.0f, heading, 0.0f));
     return spot->transform();
   }
 
@@ -214,7 +214,7 @@ TEST_F(AutopilotRulesTest, WaitsWhileSomeoneItYieldsToStandsInTheWay) {
   pilot->yieldTo = {"Civilian"};
   GameObject* walker = Create("Walker");
   walker->tag = "Civilian";
-  walker->transform().localPosition = Vec3(60.0f, 1.0f, -1.75f);
+  walker->transform().SetLocalPosition(Vec3(60.0f, 1.0f, -1.75f));
   auto* volume = walker->AddComponent<BoxCollider>();
   volume->isTrigger = true;
   volume->size = Vec3(1.6f, 2.0f, 1.6f);
@@ -234,7 +234,7 @@ TEST_F(AutopilotRulesTest, WaitsWhileSomeoneItYieldsToStandsInTheWay) {
 TEST_F(AutopilotTest, WithoutRoadsItHeadsStraightForTheTargetVolume) {
   VehicleController* bus = MakeBus(Vec3(0.0f), 0.0f);
   GameObject* stop = Create("Stop");
-  stop->transform().localPosition = Vec3(15.0f, 0.0f, 60.0f);
+  stop->transform().SetLocalPosition(Vec3(15.0f, 0.0f, 60.0f));
   auto* volume = stop->AddComponent<BoxCollider>();
   volume->isTrigger = true;
   volume->size = Vec3(6.0f, 4.0f, 16.0f);

@@ -138,7 +138,7 @@ TEST_F(VehicleControllerTest, HeldBusIgnoresPushesAndReleasesWithoutAJump) {
   Vec3 held = bus->transform().position();
   // A 3 t crate rams the side of the held bus.
   GameObject* crate = Create("Crate");
-  crate->transform().localPosition = Vec3(-6.0f, 1.5f, 0.0f);
+  crate->transform().SetLocalPosition(Vec3(-6.0f, 1.5f, 0.0f));
   crate->AddComponent<BoxCollider>()->size = Vec3(1.5f);
   auto* crateBody = crate->AddComponent<Rigidbody>();
   crateBody->mass = 3000.0f;
@@ -212,12 +212,12 @@ TEST_F(VehicleControllerTest, SteeringWheelModelTurnsWithTheInputAndCanBeSwapped
   bus->steeringWheel = &inside->transform();
   DriveUntil(
       *bus, Throttle(0.0f, 1.0f), [] { return false; }, 1.0);
-  EXPECT_NEAR(Angle(inside->transform().localRotation, kIdentity), 450.0f - 360.0f, 1.0f);
+  EXPECT_NEAR(Angle(inside->transform().localRotation(), kIdentity), 450.0f - 360.0f, 1.0f);
 
   bus->steeringWheel = &outside->transform();
   StepFrames(1);
-  EXPECT_NEAR(Angle(inside->transform().localRotation, kIdentity), 0.0f, 1e-3f);  // back to rest
-  EXPECT_GT(Angle(outside->transform().localRotation, kIdentity), 80.0f);
+  EXPECT_NEAR(Angle(inside->transform().localRotation(), kIdentity), 0.0f, 1e-3f);  // back to rest
+  EXPECT_GT(Angle(outside->transform().localRotation(), kIdentity), 80.0f);
 }
 
 }  // namespace

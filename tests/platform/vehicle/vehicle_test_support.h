@@ -15,7 +15,7 @@ class GroundTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     frameTime = 0.02f;
     platform::GameObject* ground = Create("Ground");
-    ground->transform().localPosition = platform::Vec3(0.0f, -0.5f, 0.0f);
+    ground->transform().SetLocalPosition(platform::Vec3(0.0f, -0.5f, 0.0f));
     ground->AddComponent<platform::BoxCollider>()->size = platform::Vec3(4000.0f, 1.0f, 4000.0f);
   }
 
@@ -23,8 +23,8 @@ class GroundTest : public testing_support::EngineTest {
                                        float heading = 0.0f) {
     platform::GameObject* bus = Create("Bus");
     bus->tag = "Player";
-    bus->transform().localPosition = at;
-    bus->transform().localRotation = platform::Euler(0.0f, heading, 0.0f);
+    bus->transform().SetLocalPosition(at);
+    bus->transform().SetLocalRotation(platform::Euler(0.0f, heading, 0.0f));
     return platform::AddCityBus(*bus);
   }
 

@@ -76,8 +76,8 @@ void FeedbackPlayer::StopFeedbacks() {
 void FeedbackPlayer::Restore() {
   if (Transform* t = shaken_.get()) {
     // Exactly the old pose when nothing else moved it since; else just our part off.
-    t->localPosition =
-        t->localPosition == shakenPose_ ? unshakenPose_ : t->localPosition - applied_;
+    t->SetLocalPosition(t->localPosition() == shakenPose_ ? unshakenPose_
+                                                          : t->localPosition() - applied_);
   }
   shaken_.reset();
   applied_ = Vec3{0.0f};
@@ -129,9 +129,9 @@ void FeedbackPlayer::PresentTick() {
     }
   }
   if (shakeTarget && offset_ != Vec3{0.0f}) {
-    unshakenPose_ = shakeTarget->localPosition;
-    shakeTarget->localPosition += offset_;
-    shakenPose_ = shakeTarget->localPosition;
+    unshakenPose_ = shakeTarget->localPosition();
+    shakeTarget->SetLocalPosition(shakeTarget->localPosition() + offset_);
+    shakenPose_ = shakeTarget->localPosition();
     shaken_ = shakeTarget;
     applied_ = offset_;
   }

@@ -63,22 +63,22 @@ std::function<void()> TweenAnimation::Snapshot(GameObject& target) {
       };
     }
     case AnimationType::LocalMove: {
-      Vec3 p = t->localPosition;
+      Vec3 p = t->localPosition();
       return [t, p] {
-        if (t) t->localPosition = p;
+        if (t) t->SetLocalPosition(p);
       };
     }
     case AnimationType::Rotate:
     case AnimationType::LocalRotate: {
-      Quat q = t->localRotation;
+      Quat q = t->localRotation();
       return [t, q] {
-        if (t) t->localRotation = q;
+        if (t) t->SetLocalRotation(q);
       };
     }
     case AnimationType::Scale: {
-      Vec3 s = t->localScale;
+      Vec3 s = t->localScale();
       return [t, s] {
-        if (t) t->localScale = s;
+        if (t) t->SetLocalScale(s);
       };
     }
     case AnimationType::Fade:

@@ -147,10 +147,12 @@ namespace {
 
 Tween MoveAxis(Transform& t, int axis, float to, float duration, bool local) {
   Transform* tr = &t;
-  auto get = [tr, axis, local] { return (local ? tr->localPosition : tr->position())[axis]; };
+  auto get = [tr, axis, local] { return (local ? tr->localPosition() : tr->position())[axis]; };
   auto set = [tr, axis, local](float v) {
     if (local) {
-      tr->localPosition[axis] = v;
+      Vec3 p = tr->localPosition();
+      p[axis] = v;
+      tr->SetLocalPosition(p);
       return;
     }
     Vec3 p = tr->position();
@@ -173,10 +175,10 @@ Tween RotateEuler(Transform& t, const Vec3& to, float duration, RotateMode mode,
     };
     return Make<Vec3>(get, set, to, duration, tr);
   }
-  auto get = [tr, local] { return local ? tr->localRotation : tr->rotation(); };
+  auto get = [tr, local] { return local ? tr->localRotation() : tr->rotation(); };
   auto set = [tr, local](Quat q) {
     if (local) {
-      tr->localRotation = q;
+      tr->SetLocalRotation(q);
     } else {
       tr->SetRotation(q);
     }
@@ -192,8 +194,8 @@ Tween Tweener::MoveZ(Transform& t, float to, float d) { return MoveAxis(t, 2, to
 
 Tween Tweener::LocalMove(Transform& t, const Vec3& to, float duration) {
   Transform* tr = &t;
-  return Make<Vec3>([tr] { return tr->localPosition; }, [tr](Vec3 v) { tr->localPosition = v; }, to,
-                    duration, tr);
+  return Make<Vec3>([tr] { return tr->localPosition(); }, [tr](Vec3 v) { tr->SetLocalPosition(v); },
+                    to, duration, tr);
 }
 
 Tween Tweener::LocalMoveX(Transform& t, float to, float d) { return MoveAxis(t, 0, to, d, true); }
@@ -216,7 +218,7 @@ Tween Tweener::LocalRotate(Transform& t, const Vec3& to, float duration, RotateM
 
 Tween Tweener::Scale(Transform& t, const Vec3& to, float duration) {
   Transform* tr = &t;
-  return Make<Vec3>([tr] { return tr->localScale; }, [tr](Vec3 v) { tr->localScale = v; }, to,
+  return Make<Vec3>([tr] { return tr->localScale(); }, [tr](Vec3 v) { tr->SetLocalScale(v); }, to,
                     duration, tr);
 }
 

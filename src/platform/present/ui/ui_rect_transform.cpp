@@ -39,10 +39,10 @@ Frame FrameOf(const GameObject& go, Vec2 canvasSize) {
   Vec2 anchorLo = parent.min + rt->anchorMin * parent.size;
   Vec2 anchorHi = parent.min + rt->anchorMax * parent.size;
   Vec2 size = (anchorHi - anchorLo) + rt->sizeDelta;
-  const Vec3& local = go.transform().localPosition;
+  const Vec3& local = go.transform().localPosition();
   Vec2 pivotAt =
       anchorLo + (anchorHi - anchorLo) * rt->pivot + rt->anchoredPosition + Vec2{local.x, local.y};
-  const Vec3& s = go.transform().localScale;
+  const Vec3& s = go.transform().localScale();
 
   Frame f;
   f.offset = parent.offset + parent.scale * pivotAt;

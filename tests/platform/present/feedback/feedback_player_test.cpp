@@ -16,7 +16,7 @@ using platform::Vec3;
 class PositionProbe : public platform::Behaviour {
  public:
   std::vector<Vec3> seen;
-  void Update() override { seen.push_back(transform().localPosition); }
+  void Update() override { seen.push_back(transform().localPosition()); }
 };
 
 class FeedbackPlayerTest : public testing_support::EngineTest {};
@@ -40,7 +40,7 @@ TEST_F(FeedbackPlayerTest, ShakeMovesTheCameraAfterGameCodeAndPutsItBack) {
   auto* cam = Create("MainCamera");
   cam->tag = "MainCamera";
   cam->AddComponent<platform::Camera>();
-  cam->transform().localPosition = Vec3{0, 2, -5};
+  cam->transform().SetLocalPosition(Vec3{0, 2, -5});
   auto* probe = cam->AddComponent<PositionProbe>();
   auto* fx = Create("Impulse")->AddComponent<FeedbackPlayer>();
   fx->feedbacks = {Feedback::Shake(0.3f, 0.4f)};  // no target: the main camera
@@ -49,18 +49,18 @@ TEST_F(FeedbackPlayerTest, ShakeMovesTheCameraAfterGameCodeAndPutsItBack) {
   bool moved = false;
   for (int i = 0; i < 20; ++i) {
     Step();
-    moved = moved || cam->transform().localPosition != Vec3(0, 2, -5);
+    moved = moved || cam->transform().localPosition() != Vec3(0, 2, -5);
   }
   EXPECT_TRUE(moved) << "the renderer sees the shaken pose";
   for (const Vec3& p : probe->seen) EXPECT_EQ(p, Vec3(0, 2, -5)) << "game code never sees it";
   StepFor(0.5);
   EXPECT_FALSE(fx->isPlaying());
-  EXPECT_EQ(cam->transform().localPosition, Vec3(0, 2, -5));
+  EXPECT_EQ(cam->transform().localPosition(), Vec3(0, 2, -5));
 
   fx->PlayFeedbacks();
   Step();
   fx->StopFeedbacks();
-  EXPECT_EQ(cam->transform().localPosition, Vec3(0, 2, -5));
+  EXPECT_EQ(cam->transform().localPosition(), Vec3(0, 2, -5));
 }
 
 TEST_F(FeedbackPlayerTest, ThunderPlaysItsSoundOnceAfterItsDelayAndLastsTheClip) {

@@ -30,7 +30,7 @@ class TweenAnimationTest : public testing_support::EngineTest {
     engine().EndBuild();
     return anim;
   }
-  float Y(TweenAnimation* a) { return a->transform().localPosition.y; }
+  float Y(TweenAnimation* a) { return a->transform().localPosition().y; }
 };
 
 TEST_F(TweenAnimationTest, RestartByIdPlaysEveryAnimationWithThatId) {

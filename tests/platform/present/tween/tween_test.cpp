@@ -135,7 +135,7 @@ TEST_F(TweenTest, TweensOfADestroyedObjectStopSilently) {
   StepFor(1.0);
   EXPECT_FALSE(completed);
   EXPECT_FALSE(killed);
-  EXPECT_FLOAT_EQ(other->transform().localPosition.x, 5.0f);
+  EXPECT_FLOAT_EQ(other->transform().localPosition().x, 5.0f);
   EXPECT_EQ(Tweener::TotalActiveTweens(), 0);
 }
 

@@ -79,8 +79,10 @@ TEST_F(UiLayoutTest, NestedAnchorsPivotsScalesAndCanvasScaling) {
   };
   for (const Case& c : cases) {
     canvas->scaleMode = c.mode;
-    panel->transform().localScale = platform::Vec3{c.panelScale, c.panelScale, 1.0f};
-    button->transform().localPosition.x = c.buttonLocalX;
+    panel->transform().SetLocalScale(platform::Vec3{c.panelScale, c.panelScale, 1.0f});
+    platform::Vec3 local = button->transform().localPosition();
+    local.x = c.buttonLocalX;
+    button->transform().SetLocalPosition(local);
     Rect r = button->WorldRect(c.screen);
     EXPECT_NEAR(r.x, c.expected.x, 1e-2f) << c.name;
     EXPECT_NEAR(r.y, c.expected.y, 1e-2f) << c.name;
