@@ -18,8 +18,10 @@
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/offscreen_renderer.h"
+#include "platform/traffic/traffic_system.h"
 #include "scenes/game_scenes.h"
 #include "scenes/testing/render_test_ground.h"
+#include "support/bench_career.h"
 
 namespace {
 
@@ -96,8 +98,9 @@ BENCHMARK(BM_CareerModeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kDrawBudget = 150.0;
 
-/// The career level as a player sees it: a window of 1280 x 720, the game stepped a
-/// sixtieth of a second and drawn each frame, the picture swapped to the screen.
+/// The career level as a player sees it: level 1 chosen on the menu and started, with the
+/// scene's own traffic, its HUD and the minimap the bus carries; a window of 1280 x 720, the
+/// game stepped a sixtieth of a second and drawn each frame, the picture swapped to the screen.
 void BM_WindowedCareerFrame(benchmark::State& state) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   platform::sdl::OffscreenRenderer::Shutdown();
@@ -115,11 +118,21 @@ void BM_WindowedCareerFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  if (!Load(state, "CareerMode")) return;
-  // A second of frames first: the still city settles into its batches, the shadows into their
-  // cache.
+  bench::FreshGame("kerbside-render-bench");
+  platform::Screen::width = kWidth;
+  platform::Screen::height = kHeight;
+  platform::SceneManager::LoadScene(game::scenes::kCareerMode);
+  platform::Engine::Get().Step(bench::kFrame);
+  int cars = platform::TrafficSystem::instance ? platform::TrafficSystem::instance->carCount
+                                               : bench::kTrafficCars;
+  if (!bench::StartLevel(cars)) {
+    state.SkipWithError("the career level did not start");
+    return;
+  }
+  // A second and a half of frames first: the still city settles into its batches, the
+  // shadows into their cache, the traffic and the walkers onto the streets.
   for (int i = 0; i < 90; ++i) {
-    platform::Engine::Get().Step(1.0f / 60.0f);
+    platform::Engine::Get().Step(bench::kFrame);
     renderer->Render(0, kWidth, kHeight, nullptr);
   }
   glFinish();
@@ -127,7 +140,7 @@ void BM_WindowedCareerFrame(benchmark::State& state) {
   std::int64_t frames = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    platform::Engine::Get().Step(1.0f / 60.0f);
+    platform::Engine::Get().Step(bench::kFrame);
     renderer->Render(0, kWidth, kHeight, nullptr);
     context->Swap();
     glFinish();
