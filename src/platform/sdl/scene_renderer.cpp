@@ -5,6 +5,8 @@
 #include <optional>
 #include <typeinfo>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,6 +52,30 @@ int ShadingMode(const Material& m) {
 const Material& DefaultMaterial() {
   static const Material m("Default", ShaderKind::Lit, Color{0.8f, 0.8f, 0.8f, 1.0f});
   return m;
+}
+
+/// The lit program with everything but instances: what a variant that fails falls back on.
+constexpr int kFullLit = shaders::kLitInstanced - 1;
+
+/// The material sub-mesh `s` is drawn with.
+const Material& MaterialOf(const std::vector<MaterialPtr>& mats, int s) {
+  if (mats.empty()) return DefaultMaterial();
+  const MaterialPtr& chosen = mats[std::min(static_cast<std::size_t>(s), mats.size() - 1)];
+  return chosen ? *chosen : DefaultMaterial();
+}
+
+float Gloss(const Material& m) {
+  return m.HasProperty("_Glossiness") ? std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f) : 0.15f;
+}
+
+bool SubMeshInRange(const Mesh& mesh, const Mesh::SubMesh& sub) {
+  return sub.indexCount > 0 &&
+         static_cast<std::size_t>(sub.indexStart) + sub.indexCount <= mesh.indices.size();
+}
+
+void* IndexOffset(const Mesh::SubMesh& sub) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) *
+                                 sizeof(std::uint32_t));
 }
 
 struct Frustum {
@@ -159,12 +185,20 @@ bool SceneRenderer::Init(const std::string& header, GpuResources* resources, Fon
     return false;
   };
   // The lit program with everything is the one every other variant falls back on.
-  constexpr int kFull = shaders::kLitVariants - 1;
+  constexpr int kFull = kFullLit;
   litTried_[kFull] = true;
-  if (!build(lit_[kFull], shaders::Lit(kFull)) || !build(shadow_, shaders::ShadowDepth()) ||
+  if (!build(lit_[kFull], shaders::Lit(kFull)) || !build(shadow_, shaders::ShadowDepth(false)) ||
       !build(sky_, shaders::Sky(false)) || !build(starrySky_, shaders::Sky(true)) ||
       !build(billboard_, shaders::Billboard())) {
     return false;
+  }
+  // Without instanced draws (or their programs) every moving part is drawn on its own.
+  instancing_ = InstanceBuffer::Supported();
+  if (instancing_) {
+    std::string why;
+    shaders::Source s = shaders::ShadowDepth(true);
+    instancing_ = shadowInstanced_.Build(header, s.vertex, s.fragment, &why);
+    if (!instancing_) Log::Warning("instanced shadows did not build: " + why);
   }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &billboardVao_);
@@ -242,8 +276,8 @@ void SceneRenderer::AllocateStaticShadowMap(int size) {
 }
 
 ShaderProgram& SceneRenderer::LitProgram(int variant) {
-  constexpr int kFull = shaders::kLitVariants - 1;
-  variant = std::clamp(variant, 0, kFull);
+  constexpr int kFull = kFullLit;
+  variant = std::clamp(variant, 0, shaders::kLitVariants - 1);
   if (!litTried_[variant]) {
     litTried_[variant] = true;
     shaders::Source s = shaders::Lit(variant);
@@ -252,7 +286,8 @@ ShaderProgram& SceneRenderer::LitProgram(int variant) {
       Log::Warning("lit variant " + std::to_string(variant) + " did not build: " + error);
     }
   }
-  return lit_[variant].valid() ? lit_[variant] : lit_[kFull];
+  // An instanced variant has no stand-in: the caller draws part by part without it.
+  return lit_[variant].valid() || (variant & shaders::kLitInstanced) ? lit_[variant] : lit_[kFull];
 }
 
 ShaderProgram& SceneRenderer::UseLit(int variant) {
@@ -508,6 +543,12 @@ bool SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
   glPolygonOffset(1.5f, 3.0f);
   shadow_.Use();
   shadow_.Set("uViewProj", shadowMatrix_);
+  // Depth alone: the order casters are drawn in doesn't matter, so moving casters of one
+  // mesh are gathered and drawn together after the others.
+  bool grouping = instancing();
+  for (auto& group : shadowGroups_) group.clear();
+  shadowIndex_.clear();
+  std::size_t groups = 0;
   for (const Item& item : items_) {
     if (!item.castsShadow) continue;
     if (still && item.batch != *still) continue;
@@ -522,15 +563,62 @@ bool SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
         AddTexelRect(*touched, r);
       }
     }
+    if (grouping && !item.batch) {
+      auto [it, fresh] = shadowIndex_.try_emplace(item.mesh.get(), groups);
+      if (fresh && ++groups > shadowGroups_.size()) shadowGroups_.emplace_back();
+      shadowGroups_[it->second].push_back(&item);
+      continue;
+    }
     shadow_.Set("uModel", item.model);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
                    nullptr);
     ++shadowDraws_;
   }
+  if (groups > 0) DrawShadowGroups(groups);
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return unbounded;
+}
+
+// The first `count` of shadowGroups_: a caster alone with the plain program, the others
+// as instances of their mesh.
+void SceneRenderer::DrawShadowGroups(std::size_t count) {
+  shadowData_.clear();
+  for (std::size_t g = 0; g < count; ++g) {
+    const std::vector<const Item*>& group = shadowGroups_[g];
+    if (group.size() == 1) {
+      const Item& item = *group.front();
+      shadow_.Set("uModel", item.model);
+      glBindVertexArray(resources_->Mesh(item.mesh)->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
+                     nullptr);
+      ++shadowDraws_;
+      continue;
+    }
+    for (const Item* item : group) {
+      const float* m = glm::value_ptr(item->model);
+      shadowData_.insert(shadowData_.end(), m, m + InstanceGroups::kShadowFloats);
+    }
+  }
+  if (shadowData_.empty()) return;
+  instances_.Upload(shadowData_);
+  shadowInstanced_.Use();
+  shadowInstanced_.Set("uViewProj", shadowMatrix_);
+  int first = 0;
+  for (std::size_t g = 0; g < count; ++g) {
+    const std::vector<const Item*>& group = shadowGroups_[g];
+    if (group.size() < 2) continue;
+    const MeshPtr& mesh = group.front()->mesh;
+    glBindVertexArray(resources_->Mesh(mesh)->vao);
+    instances_.Bind(first, InstanceGroups::kShadowFloats);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
+                            GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(group.size()));
+    InstanceBuffer::Unbind(InstanceGroups::kShadowFloats);
+    first += static_cast<int>(group.size());
+    ++shadowDraws_;
+  }
+  shadow_.Use();
 }
 
 void SceneRenderer::ChooseLights(const View& view) {
@@ -590,7 +678,7 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fo
   p.Set("uFogColor", Rgb(RenderSettings::fogColor));
 }
 
-void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
+void SceneRenderer::DrawItem(const Item& item, bool transparentPass, std::uint64_t skip) {
   GpuMesh* gpu = resources_->Mesh(item.mesh);
   if (!gpu) return;
   const Mesh& mesh = *item.mesh;
@@ -598,16 +686,10 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
   bool bound = false;
   ShaderProgram* withModel = nullptr;
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    if (s < 64 && (skip >> s) & 1u) continue;
     Mesh::SubMesh sub = mesh.GetSubMesh(s);
-    if (sub.indexCount == 0 ||
-        static_cast<std::size_t>(sub.indexStart) + sub.indexCount > mesh.indices.size()) {
-      continue;
-    }
-    const Material* m = &DefaultMaterial();
-    if (!mats.empty()) {
-      const MaterialPtr& chosen = mats[std::min(static_cast<std::size_t>(s), mats.size() - 1)];
-      if (chosen) m = chosen.get();
-    }
+    if (!SubMeshInRange(mesh, sub)) continue;
+    const Material* m = &MaterialOf(mats, s);
     if (IsTransparent(*m) != transparentPass) continue;
     TexturePtr texture = m->mainTexture();
     ShaderProgram& lit = UseLit(cameraVariant_ | (texture ? shaders::kLitTextured : 0));
@@ -625,21 +707,102 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass) {
     lit.Set("uColor", Rgba(m->color));
     lit.Set("uEmission", Rgb(m->emissionColor));
     lit.Set("uMode", ShadingMode(*m));
-    lit.Set("uGloss", m->HasProperty("_Glossiness")
-                          ? std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f)
-                          : 0.15f);
+    lit.Set("uGloss", Gloss(*m));
     // (The program with everything stands in for a variant that failed: it samples too.)
-    if (texture || &lit == &lit_[shaders::kLitVariants - 1]) {
+    if (texture || &lit == &lit_[kFullLit]) {
       lit.Set("uTexST", Vec4{m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x,
                              m->mainTextureOffset.y});
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, resources_->Texture(texture));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) *
-                                           sizeof(std::uint32_t)));
+                   IndexOffset(sub));
     ++drawn_;
   }
+}
+
+// Sub-meshes of moving parts that share a mesh and a look but for colour are offered to
+// litGroups_; what is still (a batch) or see-through (drawn farthest first) is not.
+void SceneRenderer::GroupOpaque(const std::vector<std::pair<float, const Item*>>& nearFirst) {
+  litGroups_.Clear();
+  offerSubs_.clear();
+  offerStart_.assign(nearFirst.size() + 1, 0);
+  bool grouping = instancing();
+  for (std::size_t i = 0; i < nearFirst.size(); ++i) {
+    offerStart_[i] = offerSubs_.size();
+    const Item& item = *nearFirst[i].second;
+    if (!grouping || item.batch) continue;
+    GpuMesh* gpu = resources_->Mesh(item.mesh);
+    if (!gpu) continue;
+    const Mesh& mesh = *item.mesh;
+    bool mirrored = glm::determinant(Mat4(item.model)) < 0.0f;
+    Mat4 normal = glm::inverseTranspose(item.model);
+    for (int s = 0; s < std::min(mesh.subMeshCount(), 64); ++s) {
+      Mesh::SubMesh sub = mesh.GetSubMesh(s);
+      if (!SubMeshInRange(mesh, sub)) continue;
+      const Material& m = MaterialOf(*item.materials, s);
+      if (IsTransparent(m)) continue;
+      const Texture* texture = m.mainTexture().get();
+      int variant = cameraVariant_ | shaders::kLitInstanced | (texture ? shaders::kLitTextured : 0);
+      if (!LitProgram(variant).valid()) continue;
+      InstanceLook look;
+      look.mesh = &mesh;
+      look.sub = s;
+      look.texture = texture;
+      if (texture) {
+        look.texST = Vec4{m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                          m.mainTextureOffset.y};
+      }
+      look.mode = ShadingMode(m);
+      look.gloss = Gloss(m);
+      look.mirrored = mirrored;
+      litGroups_.Add(look, m, gpu->vao, item.model, normal, Rgba(m.color), Rgb(m.emissionColor));
+      offerSubs_.push_back(s);
+    }
+  }
+  offerStart_[nearFirst.size()] = offerSubs_.size();
+  litGroups_.Finish();
+  if (!litGroups_.data().empty()) instances_.Upload(litGroups_.data());
+}
+
+void SceneRenderer::DrawOpaque(const std::vector<std::pair<float, const Item*>>& nearFirst) {
+  GroupOpaque(nearFirst);
+  for (std::size_t i = 0; i < nearFirst.size(); ++i) {
+    std::uint64_t grouped = 0;
+    for (std::size_t o = offerStart_[i]; o < offerStart_[i + 1]; ++o) {
+      if (litGroups_.GroupOfOffer(o) >= 0) grouped |= std::uint64_t{1} << offerSubs_[o];
+    }
+    DrawItem(*nearFirst[i].second, false, grouped);
+    // A group is drawn where its nearest part comes.
+    for (std::size_t o = offerStart_[i]; o < offerStart_[i + 1]; ++o) {
+      int g = litGroups_.GroupOfOffer(o);
+      if (g >= 0 && !litGroups_.group(g).drawn) DrawGroup(litGroups_.group(g));
+    }
+  }
+}
+
+void SceneRenderer::DrawGroup(InstanceGroups::Group& group) {
+  group.drawn = true;
+  const Material& m = *group.material;
+  const InstanceLook& look = group.look;
+  TexturePtr texture = m.mainTexture();
+  ShaderProgram& lit =
+      UseLit(cameraVariant_ | shaders::kLitInstanced | (texture ? shaders::kLitTextured : 0));
+  glFrontFace(look.mirrored ? GL_CCW : GL_CW);
+  glBindVertexArray(group.vao);
+  instances_.Bind(group.first, InstanceGroups::kLitFloats);
+  lit.Set("uMode", look.mode);
+  lit.Set("uGloss", look.gloss);
+  if (texture) {
+    lit.Set("uTexST", look.texST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_->Texture(texture));
+  }
+  Mesh::SubMesh sub = look.mesh->GetSubMesh(look.sub);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                          IndexOffset(sub), group.count);
+  InstanceBuffer::Unbind(InstanceGroups::kLitFloats);
+  ++drawn_;
 }
 
 void SceneRenderer::DrawSky(const View& view) {
@@ -965,7 +1128,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const auto& [d, item] : nearFirst) DrawItem(*item, false);
+  DrawOpaque(nearFirst);
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
 

@@ -25,6 +25,7 @@
 #include "platform/present/graphics_quality.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/gpu_resources.h"
+#include "platform/sdl/instance_groups.h"
 #include "platform/sdl/shader_sources.h"
 #include "platform/sdl/static_batches.h"
 #include "platform/sdl/ui_painter.h"
@@ -107,6 +108,11 @@ class SceneRenderer {
   /// Merging of still parts into batches, on unless switched off (tests compare both ways;
   /// while off, the batches are kept as they were and every part is drawn on its own).
   void SetBatching(bool on) { batching_ = on; }
+  /// Moving parts of one mesh and look drawn together in instanced draws where the context
+  /// has them, on unless switched off (tests compare both ways; off, every part is drawn on
+  /// its own, as it is while batching is off).
+  void SetInstancing(bool on) { instancingOn_ = on; }
+  bool instancing() const { return instancing_ && instancingOn_ && batching_; }
   const StaticBatches& batches() const { return batches_; }
   /// The screen effects found by the last Gather: rain on the glass, flashes.
   const std::vector<Ref<RainDropEffect>>& rainDrops() const { return rainDrops_; }
@@ -141,7 +147,15 @@ class SceneRenderer {
   /// Makes `variant` the lit program in use, with the camera being drawn's uniforms on it.
   ShaderProgram& UseLit(int variant);
   void SetCameraUniforms(ShaderProgram& p);
-  void DrawItem(const Item& item, bool transparentPass);
+  /// Draws `item`'s sub-meshes of the pass, but for those in `skip` (bits by sub-mesh).
+  void DrawItem(const Item& item, bool transparentPass, std::uint64_t skip = 0);
+  /// The opaque parts nearest first; parts of one mesh and look go in instanced draws.
+  void DrawOpaque(const std::vector<std::pair<float, const Item*>>& nearFirst);
+  /// Offers the opaque sub-meshes of moving parts to litGroups_.
+  void GroupOpaque(const std::vector<std::pair<float, const Item*>>& nearFirst);
+  void DrawGroup(InstanceGroups::Group& group);
+  /// Draws the first `count` groups of moving casters that share a mesh.
+  void DrawShadowGroups(std::size_t count);
   void DrawSky(const View& view);
   void DrawTexts(const Camera& camera, const View& view);
   void DrawParticles(const Camera& camera, const View& view);
@@ -178,6 +192,16 @@ class SceneRenderer {
   std::uint64_t litCamera_[shaders::kLitVariants]{};  // the camera whose uniforms each holds
   ShaderProgram* litInUse_ = nullptr;
   ShaderProgram shadow_;
+  ShaderProgram shadowInstanced_;
+  bool instancing_ = false;  // the context draws instances and their programs built
+  bool instancingOn_ = true;
+  InstanceGroups litGroups_;
+  InstanceBuffer instances_;
+  std::vector<std::size_t> offerStart_;  // per opaque draw: its first offer to litGroups_
+  std::vector<int> offerSubs_;           // the sub-mesh of each offer
+  std::unordered_map<const Mesh*, std::size_t> shadowIndex_;
+  std::vector<std::vector<const Item*>> shadowGroups_;
+  std::vector<float> shadowData_;
   ShaderProgram sky_;
   ShaderProgram starrySky_;
   ShaderProgram billboard_;

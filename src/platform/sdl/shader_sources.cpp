@@ -39,8 +39,19 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 
+#ifdef LIT_INSTANCED
+// Many parts of one mesh and look in one draw: each instance brings its own place
+// and colour, which a single part's draw takes from uniforms.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aTint;
+layout(location = 12) in vec3 aGlow;
+flat out vec4 vTint;
+flat out vec3 vGlow;
+#else
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;
@@ -52,8 +63,15 @@ out vec4 vColor;
 out vec3 vShadowPos;
 
 void main() {
+#ifdef LIT_INSTANCED
+  vec4 world = aModel * vec4(aPos, 1.0);
+  vec3 n = aNormalMat * aNormal;
+  vTint = aTint;
+  vGlow = aGlow;
+#else
   vec4 world = uModel * vec4(aPos, 1.0);
   vec3 n = mat3(uNormalMat) * aNormal;
+#endif
   float len = length(n);
   n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
   vWorldPos = world.xyz;
@@ -77,8 +95,15 @@ in vec3 vShadowPos;
 out vec4 fragColor;
 
 uniform sampler2D uTex;
+#ifdef LIT_INSTANCED
+flat in vec4 vTint;
+flat in vec3 vGlow;
+#define uColor vTint
+#define uEmission vGlow
+#else
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#endif
 uniform int uMode;        // 0 lit, 1 unlit, 2 emissive
 uniform float uGloss;
 uniform vec3 uCameraPos;
@@ -183,7 +208,12 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
+#ifdef SHADOW_INSTANCED
+layout(location = 4) in mat4 aModel;
+#define uModel aModel
+#else
 uniform mat4 uModel;
+#endif
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
 )";
@@ -359,9 +389,13 @@ Source Lit(int variant) {
   if (variant & kLitSoftShadows) defines += "#define LIT_SOFT_SHADOWS\n";
   if (variant & kLitLights) defines += "#define LIT_LIGHTS\n";
   if (variant & kLitTextured) defines += "#define LIT_TEXTURED\n";
-  return {"lit", kLitVertex, defines + kCommon + kLitFragment};
+  if (variant & kLitInstanced) defines += "#define LIT_INSTANCED\n";
+  return {"lit", defines + kLitVertex, defines + kCommon + kLitFragment};
 }
-Source ShadowDepth() { return {"shadow", kShadowVertex, kShadowFragment}; }
+Source ShadowDepth(bool instanced) {
+  return {"shadow", std::string(instanced ? "#define SHADOW_INSTANCED\n" : "") + kShadowVertex,
+          kShadowFragment};
+}
 Source Sky(bool stars) {
   return {"sky", kSkyVertex,
           std::string(stars ? "#define SKY_STARS\n" : "") + kCommon + kSkyFragment};
@@ -378,7 +412,8 @@ std::vector<Source> All() {
     if ((v & kLitSoftShadows) && !(v & kLitShadows)) continue;
     all.push_back(Lit(v));
   }
-  for (Source s : {ShadowDepth(), Sky(false), Sky(true), Billboard(), Ui()}) all.push_back(s);
+  for (Source s : {ShadowDepth(false), ShadowDepth(true), Sky(false), Sky(true), Billboard(), Ui()})
+    all.push_back(s);
   return all;
 }
 

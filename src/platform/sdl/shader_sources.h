@@ -19,14 +19,16 @@ enum LitVariant {
   kLitSoftShadows = 2,  ///< with four taps instead of two (with kLitShadows)
   kLitLights = 4,       ///< point and spot lights
   kLitTextured = 8,     ///< the material's texture is sampled (else it is plain white)
-  kLitVariants = 16,
+  kLitInstanced = 16,   ///< places and colours come per instance, not from uniforms
+  kLitVariants = 32,
 };
 
 /// Meshes: sun, hemispheric ambient, a handful of point and spot lights, sun shadows, fog;
 /// `variant` says which of them this program includes.
 Source Lit(int variant);
-/// Depth of shadow casters as the sun sees them.
-Source ShadowDepth();
+/// Depth of shadow casters as the sun sees them; `instanced`: each instance's place comes
+/// with it.
+Source ShadowDepth(bool instanced);
 /// The gradient sky with its sun and horizon haze, on a full-screen triangle; with
 /// `stars` the stars of a dark sky too.
 Source Sky(bool stars);

@@ -132,5 +132,40 @@ TEST_F(CareerRenderTest, TheMergedCityLooksAsItDidPartByPart) {
   EXPECT_LT(batched.shadow, one.shadow) << "the still city's shadows come from the cache";
 }
 
+// The walkers, the sitters and the traffic drawn as instances of their few meshes look as
+// they did part by part, in the main view, the minimap and the sun's shadows, in far fewer
+// draws.
+TEST_F(CareerRenderTest, TheCrowdDrawnTogetherLooksAsItDidPartByPart) {
+  StartLevel(1);
+  platform::sdl::FrameRenderer& frame = offscreen_->renderer();
+  if (!frame.scene().instancing()) GTEST_SKIP() << "no instanced draws on this context";
+  platform::sdl::Picture together;
+  for (int i = 0; i < 75; ++i) {
+    Step();
+    together = Render(320, 180);
+  }
+  platform::sdl::DrawCounts grouped = frame.lastDraws();
+  frame.scene().SetInstancing(false);
+  platform::sdl::Picture apart = Render(320, 180);
+  platform::sdl::DrawCounts single = frame.lastDraws();
+  frame.scene().SetInstancing(true);
+  if (const char* dir = std::getenv("KERBSIDE_TEST_PICTURES")) {
+    platform::sdl::WritePng(std::string(dir) + "/career_instanced.png", together, nullptr);
+    platform::sdl::WritePng(std::string(dir) + "/career_part_by_part.png", apart, nullptr);
+  }
+  int differing = 0;
+  for (int y = 0; y < together.height; ++y) {
+    for (int x = 0; x < together.width; ++x) {
+      Color a = together.At(x, y);
+      Color b = apart.At(x, y);
+      if (std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 0.02f)
+        ++differing;
+    }
+  }
+  EXPECT_LT(differing, together.width * together.height / 1000) << "at most a tenth of a percent";
+  EXPECT_LT(grouped.screen * 2, single.screen) << "the crowd in far fewer draws";
+  EXPECT_LT(grouped.shadow * 2, single.shadow) << "and its shadows too";
+}
+
 }  // namespace
 }  // namespace sdl_tests
