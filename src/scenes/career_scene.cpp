@@ -34,6 +34,7 @@
 #include "scenes/career_scene_setup.h"
 #include "scenes/city_dressing.h"
 #include "scenes/city_environment.h"
+#include "scenes/coin_shower.h"
 #include "scenes/figures.h"
 #include "scenes/game_scenes.h"
 #include "scenes/missions.h"
@@ -310,6 +311,7 @@ void BuildCareerScene(platform::Scene&) {
   GameObject* coins = &Effect("CoinsSpread", view, setup.coins)->gameObject();
   coins->GetComponent<platform::ParticleSystem>()->playOnAwake = true;
   coins->transform().SetLocalPosition(setup.coins.offset);
+  AddCoinShower(*coins);
   coins->SetActive(false);
   gc->coinsSpread = coins;
   GameObject* confetti = &Effect("Confetti", view, setup.confetti)->gameObject();

@@ -36,6 +36,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/bus_templates.h"
+#include "scenes/coin_shower.h"
 #include "scenes/driving_school_hud.h"
 #include "scenes/driving_school_world.h"
 #include "scenes/game_scenes.h"
@@ -347,6 +348,7 @@ void BuildDrivingSchoolScene(platform::Scene&) {
   GameObject* coins =
       &Burst("CoinsSpread", view, Color{1.0f, 0.84f, 0.1f, 1.0f}, 60, 1.5f)->gameObject();
   coins->transform().SetLocalPosition(Vec3{0.0f, -1.0f, 6.0f});
+  AddCoinShower(*coins);
   coins->SetActive(false);
   gc->coinsSpreads = coins;
   GameObject* confetti =

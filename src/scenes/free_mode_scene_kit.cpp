@@ -14,6 +14,7 @@
 #include "scenes/career_rear_view.h"
 #include "scenes/career_scene.h"
 #include "scenes/career_scene_setup.h"
+#include "scenes/coin_shower.h"
 
 namespace game::scenes {
 
@@ -44,6 +45,7 @@ GameObject* CoinsSpread(platform::Transform* camera) {
   effect->gravityModifier = 0.6f;
   effect->bursts = {{0.0f, setup.count}};
   coins->transform().SetLocalPosition(setup.offset);
+  AddCoinShower(*coins);
   coins->SetActive(false);
   return coins;
 }

@@ -23,6 +23,8 @@
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
 #include "support/engine_fixture.h"
+#include "ui/coin_burst.h"
+#include "ui/object_pool.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
 #include "world/skybox_changer.h"
@@ -283,6 +285,50 @@ TEST_F(CareerSceneTest, SkipEndsTheCutSceneAtOnceAndALevelWithoutOneGoesStraight
   EXPECT_TRUE(instruction->activeSelf());
   EXPECT_FALSE(Find("CutScenes/Level1")->activeSelf());
   EXPECT_FALSE(Find("Canvas/CutScenePanel")->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The coin burst after a stop throws gold coins from a pool; the next stop's burst throws
+// the same coins again rather than making more.
+TEST_F(CareerSceneTest, EachStopsCoinBurstThrowsTheSameCoinsFromItsPool) {
+  PrefsStore::SetInt(keys::kCurrentLevel, 2);
+  Load(game::scenes::kCareerMode);
+  auto* lc = game::LevelController::Instance.get();
+  GameObject* spread = Find("Main Camera/CoinsSpread");
+  ASSERT_TRUE(lc && spread);
+  auto* pool = spread->GetComponent<game::ObjectPool>();
+  auto* burst = spread->GetComponent<game::CoinBurst>();
+  ASSERT_TRUE(pool && burst);
+  auto shownCoins = [&] {
+    int shown = 0;
+    for (const auto& coin : pool->objects) shown += coin && coin->activeInHierarchy();
+    return shown;
+  };
+
+  lc->ShowCoins();
+  StepFor(0.55);
+  ASSERT_TRUE(spread->activeSelf());
+  EXPECT_EQ(burst->flying(), burst->count);
+  EXPECT_EQ(shownCoins(), burst->count);
+  const GameObject* first = pool->objects.front().get();
+  EXPECT_EQ(first->transform().parent(), &spread->transform()) << "the coins fly with the view";
+  const platform::Vec3 start = first->transform().localPosition();
+  StepFor(0.3);
+  EXPECT_GT(glm::length(first->transform().localPosition() - start), 0.3f) << "the coins fly out";
+  StepFor(1.3);
+  EXPECT_EQ(burst->flying(), 0);
+  EXPECT_EQ(shownCoins(), 0) << "each coin goes back to the pool when it has fallen";
+
+  StepFor(1.5);
+  ASSERT_FALSE(spread->activeSelf());
+  const std::size_t made = pool->objects.size();
+  lc->ShowCoins();
+  StepFor(0.55);
+  EXPECT_EQ(shownCoins(), burst->count);
+  EXPECT_EQ(pool->objects.size(), made) << "the second burst reuses the first one's coins";
 }
 
 }  // namespace
