@@ -30,6 +30,7 @@
 #include "scenes/figures.h"
 #include "scenes/scene_kit.h"
 #include "shell/prefs_keys.h"
+#include "ui/minimap_texture_assigner.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/brake_mat_index.h"
 #include "vehicle/bus_sounds.h"
@@ -749,6 +750,38 @@ void BuildExtras(const BusModel& model, const Kerb& kerb, Transform& root, Bus& 
   shadow.car = &vc;
 }
 
+/// The cab's screen on the dashboard, right of the wheel and leaning back towards the driver:
+/// it shows the bus's minimap picture (MinimapTextureAssigner), so the map is there in the
+/// driver's seat view too.
+void BuildCabScreen(const BusModel& model, GameObject& dashboard, Transform& root) {
+  Transform* minimap = root.Find("MinimapCamera");
+  auto* camera = minimap ? minimap->gameObject().GetComponent<platform::MinimapCamera>() : nullptr;
+  const float hw = model.width * 0.5f;
+  const float half = model.length * 0.5f;
+  constexpr float kWidth = 0.36f;
+  constexpr float kHeight = 0.27f;
+  // Its own material: the picture is this bus's own minimap.
+  platform::MaterialPtr screen =
+      MakeMaterial("CabScreen", Color::white(), platform::ShaderKind::Unlit);
+  auto mesh = std::make_shared<Mesh>();
+  // Facing the driver (along -z), with the picture's left edge on the driver's left.
+  AppendFace(*mesh, Vec3{0.0f}, Vec3{-kWidth * 0.5f, 0.0f, 0.0f}, Vec3{0.0f, kHeight * 0.5f, 0.0f});
+  // The render target is stored bottom row first: the picture is turned right way up.
+  for (platform::Vec2& uv : mesh->uv) uv = platform::Vec2{1.0f - uv.x, 1.0f - uv.y};
+  mesh->RecalculateBounds();
+  std::vector<MeshPart> frame(1);
+  frame[0].material = CachedMaterial(Hex(0x101214));
+  AppendBox(frame[0].mesh, Vec3{0.0f, 0.0f, 0.012f}, Vec3{kWidth + 0.04f, kHeight + 0.04f, 0.02f});
+  GameObject* display = platform::CreateGameObject("CabScreen", &dashboard.transform());
+  display->transform().SetLocalPosition(Vec3{-hw + 1.22f, 1.42f, half - 0.35f});
+  display->transform().SetLocalRotation(platform::Euler(-18.0f, 0.0f, 0.0f));
+  MakePartsObject("Frame", &display->transform(), std::move(frame));
+  MakeMeshObject("Picture", &display->transform(), mesh, {screen});
+  auto* assigner = display->AddComponent<MinimapTextureAssigner>();
+  assigner->minimapCamera = camera;
+  assigner->screenMaterial = screen;
+}
+
 void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
   Transform& t = root.transform();
   root.tag = "Player";
@@ -795,6 +828,8 @@ void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
   config->height = model.height + 1.2f;
   config->exterior = exterior;
   config->interiorDashboard = dashboard;
+  // Behind the wheel, low enough to see the dashboard and its screen over the wheel.
+  config->seat = Vec3{-model.width * 0.5f + 0.62f, 1.75f, model.length * 0.5f - 1.25f};
   config->dashboardSteering = dashWheel;
   config->ExternalSteering = externalWheel;
   config->Wipers = wipers;
@@ -831,6 +866,7 @@ void Build(const BusModel& model, const Kerb& kerb, GameObject& root) {
   BuildCustomizations(model, m, root, *exterior);
   auto* shadow = root.AddComponent<AOShadowCar>();
   BuildExtras(model, kerb, t, *bus, *collisions, *shadow, *vc);
+  BuildCabScreen(model, *dashboard, t);
 }
 
 /// The bus as the menu shows it: its outside, standing on its wheels, in its saved look.

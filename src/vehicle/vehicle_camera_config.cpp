@@ -34,6 +34,7 @@ void VehicleCameraConfig::ResetCol() { controlCollission = false; }
 
 void VehicleCameraConfig::Apply(platform::VehicleCamera& camera) {
   VehicleCameraConfigBase::Apply(camera);
+  if (seat) camera.firstPersonOffset = *seat;
   if (hookedCamera_.get() == &camera) return;
   if (platform::VehicleCamera* previous = hookedCamera_.get()) {
     previous->onModeChanged.RemoveListener(hookId_);

@@ -1,6 +1,7 @@
 #pragma once
 // A vehicle's camera settings with the game's additions: wipers, the cab
 // interior shown from the driver's seat, and a collision flag.
+#include <optional>
 #include <vector>
 
 #include "platform/core/platform.h"
@@ -22,6 +23,9 @@ class VehicleCameraConfig : public platform::VehicleCameraConfigBase {
   /// The wiper blades; an enabled animator sweeps.
   std::vector<platform::Ref<platform::Animator>> Wipers;
   bool controlCollission = false;
+  /// The driver's eye in the vehicle's own axes, given to the player camera's first-person
+  /// view when the vehicle becomes the player's; empty keeps the camera's own.
+  std::optional<platform::Vec3> seat;
   /// What else the wipers switch (the weather's drops on the screen); the template builder wires
   /// it.
   platform::Event<bool> onWipersTurned;

@@ -11,6 +11,8 @@
 #include "platform/physics/collider.h"
 #include "platform/present/animator.h"
 #include "platform/present/camera_blender.h"
+#include "platform/present/minimap/minimap_camera.h"
+#include "platform/present/renderer.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_slider.h"
@@ -329,6 +331,41 @@ TEST_F(CareerSceneTest, EachStopsCoinBurstThrowsTheSameCoinsFromItsPool) {
   StepFor(0.55);
   EXPECT_EQ(shownCoins(), burst->count);
   EXPECT_EQ(pool->objects.size(), made) << "the second burst reuses the first one's coins";
+}
+
+}  // namespace
+
+namespace {
+
+// In the driver's seat the cab's dashboard shows, and on it a screen with the bus's own minimap
+// picture; the seat is inside the cab of a short bus too.
+TEST_F(CareerSceneTest, TheDriversSeatLooksOverTheCabScreenShowingTheMinimap) {
+  constexpr int kShortBus = 3;
+  ASSERT_LT(game::scenes::DefaultBusModels()[kShortBus].length, 9.0f);
+  PrefsStore::SetInt(keys::kCurrentLevel, 2);
+  PrefsStore::SetInt(keys::kSelectedBus, kShortBus);
+  Load(game::scenes::kCareerMode);
+  GameObject* instruction = Find("Canvas/InstructionPanel");
+  for (int i = 0; i < 1200 && !instruction->activeSelf(); ++i) Step();
+  ASSERT_TRUE(ButtonAt("Canvas/InstructionPanel/Skip")->Click());
+  GameObject* bus = game::GameController::playerRef.get();
+  ASSERT_NE(bus, nullptr);
+  ASSERT_TRUE(ButtonAt("Canvas/GamePlayPanel/Camera")->Click());
+  StepFrames(3);
+
+  platform::Transform* screen = bus->transform().Find("Interior/Dashboard/CabScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->gameObject().activeInHierarchy());
+  auto* picture = screen->Find("Picture")->gameObject().GetComponent<platform::MeshRenderer>();
+  auto* minimap = bus->GetComponentInChildren<platform::MinimapCamera>();
+  ASSERT_TRUE(picture && minimap && minimap->renderTexture);
+  EXPECT_EQ(picture->material()->mainTexture(), minimap->renderTexture);
+
+  const float half = game::scenes::DefaultBusModels()[kShortBus].length * 0.5f;
+  const platform::Vec3 eye =
+      bus->transform().InverseTransformPoint(Find("Main Camera")->transform().position());
+  EXPECT_LT(eye.z, half) << "the driver's eye is inside the cab";
+  EXPECT_LT(eye.z, screen->localPosition().z) << "the screen is in front of the driver";
 }
 
 }  // namespace
