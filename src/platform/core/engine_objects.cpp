@@ -115,6 +115,7 @@ void Engine::EndBuild() {
 void Engine::Reparent(Transform& child, Transform* parent) {
   GameObject& object = child.gameObject();
   if (Transform* old = child.parent_) std::erase(old->children_, &child);
+  child.Moved();
   child.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&child);
@@ -180,6 +181,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   if (Transform* parent = object.transform_->parent_) {
     std::erase(parent->children_, object.transform_);
+    object.transform_->Moved();
     object.transform_->parent_ = nullptr;
   }
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(**it);

@@ -17,8 +17,26 @@ Mat4 Transform::localToWorldMatrix() const {
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
+void Transform::Forget() {
+  cached_ = 0;
+  tracked_ = false;
+  ++stamp_;
+  for (Transform* child : children_) child->Moved();
+}
+
+void Transform::TrackUp() const {
+  for (const Transform* t = this; t && !t->tracked_; t = t->parent_) t->tracked_ = true;
+}
+
+// The kept values are worked out exactly as they always were, so they are the
+// same to the bit.
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!(cached_ & kPosition)) {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    cached_ |= kPosition;
+    Track();
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -26,7 +44,13 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!(cached_ & kRotation)) {
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    cached_ |= kRotation;
+    Track();
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -40,7 +64,12 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!(cached_ & kScale)) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    cached_ |= kScale;
+    Track();
+  }
+  return worldScale_;
 }
 
 // Points and vectors go up the chain one transform at a time (scale, rotate,

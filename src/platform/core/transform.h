@@ -1,5 +1,9 @@
 #pragma once
 // Position, rotation and scale, relative to a parent; the ordered children.
+// The world position, rotation and scale are kept once worked out, until the
+// transform or one above it moves or changes parent: most objects stand still
+// while they are asked where they are many times a frame.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +17,27 @@ class Transform : public Component {
   enum class Space { World, Self };
 
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = r; }
+  void SetLocalRotation(const Quat& r) {
+    localRotation_ = r;
+    Moved();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
+  /// Changes whenever the transform's place in the world may have changed (its
+  /// own pose, an ancestor's, or its chain of parents) after this was asked: a
+  /// watcher compares the numbers instead of the chain's poses.
+  std::uint32_t poseStamp() const {
+    Track();
+    return stamp_;
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -72,9 +92,29 @@ class Transform : public Component {
  private:
   friend class Engine;
   friend class GameObject;
+  enum Cached : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+  /// The pose or the parent changed: the world values here and below go.
+  void Moved() {
+    if (tracked_) Forget();
+  }
+  void Forget();
+  /// Marks this transform and those above it as holding world values (or a
+  /// watched stamp), so that a move anywhere above reaches it.
+  void Track() const {
+    if (!tracked_) TrackUp();
+  }
+  void TrackUp() const;
+
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable std::uint8_t cached_ = 0;  // which world values are kept (Cached bits)
+  // This transform, or one below it, keeps world values or was asked for its stamp.
+  mutable bool tracked_ = false;
+  std::uint32_t stamp_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };

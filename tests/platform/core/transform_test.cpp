@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "support/engine_fixture.h"
 
@@ -126,6 +128,68 @@ TEST_P(TransformChainTest, PointsAndVectorsMatchTheComposedMatrices) {
   }
   ExpectNear(t.position(), Vec3(m[3]));
   ExpectNear(Vec3(t.localToWorldMatrix()[3]), Vec3(m[3]));
+}
+
+// World values are kept once asked for: every kind of change above a leaf
+// (its parents' poses, helpers that set them, a new parent, a parent going)
+// must reach it, and its pose stamp must say so; a change beside it must not.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  GameObject* root = Create("Root");
+  GameObject* other = Create("Other");
+  other->transform().SetLocalPosition({-4, 1, 2});
+  other->transform().SetLocalRotation(Euler(0, 30, 0));
+  GameObject* mid = Create("Mid", &root->transform());
+  GameObject* leaf = Create("Leaf", &mid->transform());
+  GameObject* sibling = Create("Sibling", &mid->transform());
+  mid->transform().SetLocalPosition({1, 2, 3});
+  leaf->transform().SetLocalPosition({0.5f, 0, -1});
+  Transform& t = leaf->transform();
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"root moved",
+       [&] {
+         root->transform().SetLocalPosition({3, 0, 1});
+       }},
+      {"mid turned", [&] { mid->transform().SetLocalRotation(Euler(10, 40, 0)); }},
+      {"root scaled",
+       [&] {
+         root->transform().SetLocalScale({2, 1, 0.5f});
+       }},
+      {"root rotated",
+       [&] {
+         root->transform().Rotate({0, 15, 0});
+       }},
+      {"mid translated",
+       [&] {
+         mid->transform().Translate({1, 0, 0});
+       }},
+      {"leaf placed",
+       [&] {
+         t.SetPositionAndRotation({1, 1, 1}, Euler(0, 0, 20));
+       }},
+      {"mid to other", [&] { mid->transform().SetParent(&other->transform(), false); }},
+      {"mid to the top", [&] { mid->transform().SetParent(nullptr, false); }},
+  };
+  for (const Change& c : changes) {
+    (void)t.position(), (void)t.rotation(), (void)t.lossyScale();
+    std::uint32_t before = t.poseStamp();
+    sibling->transform().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(t.poseStamp(), before) << c.name;
+    c.apply();
+    EXPECT_NE(t.poseStamp(), before) << c.name;
+    ExpectNear(t.position(), Vec3(ComposedMatrix(t)[3]));
+    Quat r{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+    for (const Transform* x = &t; x; x = x->parent()) {
+      r = x->localRotation() * r;
+      scale *= x->localScale();
+    }
+    ExpectNear(t.rotation() * Vec3(1, 2, 3), glm::normalize(r) * Vec3(1, 2, 3));
+    ExpectNear(t.lossyScale(), scale);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, TransformChainTest,
