@@ -1,7 +1,9 @@
 #pragma once
 // Remembers the local poses of a transform and its ancestors (up to `stop`),
-// so that a move, re-parenting or rescale anywhere on the chain is noticed
-// without the transforms telling anyone.
+// so that a move, re-parenting or rescale anywhere on the chain is noticed.
+// The transform's pose stamp says first whether anything on the chain (or
+// above it) can have changed: the sync asks this of every collider and body
+// each step, and almost all stand still.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -24,12 +26,13 @@ struct PoseWatch {
   };
   std::vector<Link> links;
   Transform* stop = nullptr;
+  Transform* from = nullptr;
+  std::uint32_t stamp = 0;
 
   static Pose PoseOf(const Transform& t) {
     return {t.localPosition(), t.localRotation(), t.localScale()};
   }
-  /// Bit for bit, without a branch per number: the sync asks this of every
-  /// link of every collider and body each step, and almost all are still.
+  /// Bit for bit, without a branch per number.
   static bool Same(const Pose& a, const Pose& b) {
     std::uint64_t x[5];
     std::uint64_t y[5];
@@ -38,24 +41,30 @@ struct PoseWatch {
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4])) == 0;
   }
 
-  void Capture(Transform& from, Transform* stopAt) {
+  void Capture(Transform& t0, Transform* stopAt) {
     links.clear();
     stop = stopAt;
-    for (Transform* t = &from; t && t != stopAt; t = t->parent()) links.push_back({t, PoseOf(*t)});
+    from = &t0;
+    stamp = t0.poseStamp();
+    for (Transform* t = &t0; t && t != stopAt; t = t->parent()) links.push_back({t, PoseOf(*t)});
   }
   enum class Change { None, Moved, Reparented };
   /// Moved: the same chain of transforms with another pose; Reparented: the chain itself changed.
-  [[nodiscard]] Change Check(Transform& from) const {
-    Transform* t = &from;
+  /// A chain found as it was takes the stamp it has now.
+  [[nodiscard]] Change Check(Transform& t0) {
+    if (&t0 == from && t0.poseStamp() == stamp) return Change::None;
+    Transform* t = &t0;
     Change change = Change::None;
     for (const Link& l : links) {
       if (t != l.t) return Change::Reparented;
       if (!Same(PoseOf(*t), l.pose)) change = Change::Moved;
       t = t->parent();
     }
-    return t != stop ? Change::Reparented : change;
+    if (t != stop) return Change::Reparented;
+    if (change == Change::None && &t0 == from) stamp = t0.poseStamp();
+    return change;
   }
-  [[nodiscard]] bool Changed(Transform& from) const { return Check(from) != Change::None; }
+  [[nodiscard]] bool Changed(Transform& t0) { return Check(t0) != Change::None; }
 };
 
 }  // namespace platform
