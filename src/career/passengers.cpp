@@ -144,7 +144,8 @@ void Passengers::TurnOnRagdoll() {
 }
 
 void Passengers::SetWalking(bool walking) {
-  if (_animator) _animator->SetBool(kWalkingParameter, walking);
+  static const int id = platform::Animator::StringToHash(kWalkingParameter);
+  if (_animator) _animator->SetBool(id, walking);
 }
 
 }  // namespace game

@@ -39,6 +39,17 @@ int SightMask() {
          ~platform::LayerMask::Bit(platform::Layers::Ragdoll);
 }
 
+// A blocked figure stops its walk every frame: the names are hashed once, not on every call.
+int WalkingId() {
+  static const int id = platform::Animator::StringToHash(Pedestrian::kWalkingParameter);
+  return id;
+}
+
+int ScaredId() {
+  static const int id = platform::Animator::StringToHash(Pedestrian::kScaredParameter);
+  return id;
+}
+
 }  // namespace
 
 void Pedestrian::Awake() {
@@ -48,7 +59,7 @@ void Pedestrian::Awake() {
     if (&c->gameObject() != &gameObject()) c->isTrigger = false;
   }
   moving = true;
-  SetBool(kWalkingParameter, true);
+  SetBool(WalkingId(), true);
 }
 
 void Pedestrian::Update() {
@@ -80,13 +91,13 @@ bool Pedestrian::VehicleInSight() const {
 }
 
 void Pedestrian::StopWalking() {
-  SetBool(kWalkingParameter, false);
+  SetBool(WalkingId(), false);
   idle = true;
 }
 
 void Pedestrian::WalkStep() {
   if (idle) {
-    SetBool(kWalkingParameter, true);
+    SetBool(WalkingId(), true);
     idle = false;
   }
   const platform::Transform* waypoint =
@@ -123,13 +134,13 @@ void Pedestrian::OnTriggerEnter(platform::Collider& other) {
   moving = false;
   StopWalking();
   if (Crying) Crying->SetActive(true);
-  SetBool(kScaredParameter, true);
+  SetBool(ScaredId(), true);
   idle = true;
 }
 
 void Pedestrian::OnTriggerExit(platform::Collider& other) {
   if (!Scares(other)) return;
-  SetBool(kScaredParameter, false);
+  SetBool(ScaredId(), false);
   moving = true;
   if (Crying) Crying->SetActive(false);
   idle = true;
@@ -173,8 +184,8 @@ void Pedestrian::GoLimp() {
   platform::Destroy(&gameObject(), kRemoveDelay);
 }
 
-void Pedestrian::SetBool(const char* name, bool value) {
-  if (_animator) _animator->SetBool(name, value);
+void Pedestrian::SetBool(int id, bool value) {
+  if (_animator) _animator->SetBool(id, value);
 }
 
 }  // namespace game

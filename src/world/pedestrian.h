@@ -61,7 +61,8 @@ class Pedestrian : public platform::Behaviour {
   void StopWalking();
   void WalkStep();
   void GoLimp();
-  void SetBool(const char* name, bool value);
+  /// Sets a parameter of the figure's animator by its hashed name.
+  void SetBool(int id, bool value);
 
   bool removalScheduled_ = false;
 };

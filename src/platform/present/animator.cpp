@@ -369,9 +369,16 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 
 bool Animator::IsInTransition(int layer) const { return layer == 0 && next_.state >= 0; }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const Value* v = FindValue(StringToHash(c.parameter));
+int Animator::ConditionId(const AnimatorTransition& t, const BoundTransition& bound,
+                          std::size_t k) {
+  if (bound.conditionIds.size() == t.conditions.size()) return bound.conditionIds[k];
+  return StringToHash(t.conditions[k].parameter);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const {
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const Value* v = FindValue(ConditionId(t, bound, k));
     if (!v) return false;
     float number = v->type == AnimatorParameterType::Float ? v->f : static_cast<float>(v->i);
     using Mode = AnimatorCondition::Mode;
@@ -401,9 +408,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-  for (const AnimatorCondition& c : t.conditions) {
-    int id = StringToHash(c.parameter);
+void Animator::ConsumeTriggers(const AnimatorTransition& t, const BoundTransition& bound) {
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    int id = ConditionId(t, bound, k);
     for (Value& v : values_) {
       if (v.type == AnimatorParameterType::Trigger && v.nameHash == id) v.b = false;
     }
@@ -446,7 +453,11 @@ void Animator::BindTransitions() const {
   transitionStates_.clear();
   for (const AnimatorTransition& t : c.transitions) {
     int from = t.from == AnimatorTransition::kAnyState ? kAnyFrom : first(t.from);
-    transitionStates_.push_back({from, last(t.to)});
+    std::vector<int> ids;
+    for (const AnimatorCondition& condition : t.conditions) {
+      ids.push_back(StringToHash(condition.parameter));
+    }
+    transitionStates_.push_back({from, last(t.to), std::move(ids)});
   }
   transitionsOf_ = &c;
   transitionStateCount_ = c.states.size();
@@ -474,8 +485,8 @@ bool Animator::TryTransitions(float before, float after) {
                                   : after >= t.exitTime;
         if (!reached) continue;
       }
-      if (!ConditionsHold(t)) continue;
-      ConsumeTriggers(t);
+      if (!ConditionsHold(t, states)) continue;
+      ConsumeTriggers(t, states);
       StartTransition(to, t.duration);
       return true;
     }
@@ -551,10 +562,12 @@ void Animator::WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees) {
 }
 
 void Animator::ApplyCurves() {
-  auto sample = [](const AnimatorState& s, const Playhead& p, const TransformCurve& c) {
+  // Seconds into one play of the state: the same for all its curves, so worked out once.
+  auto clock = [](const AnimatorState* s, const Playhead& p) {
+    if (!s) return 0.0f;
     double t = p.seconds;
-    if (s.loop && s.length > 0.0f) t = std::fmod(t, static_cast<double>(s.length));
-    return c.Evaluate(static_cast<float>(t));
+    if (s->loop && s->length > 0.0f) t = std::fmod(t, static_cast<double>(s->length));
+    return static_cast<float>(t);
   };
   auto read = [](const Transform& t, TransformCurve::Property prop) {
     switch (prop) {
@@ -585,18 +598,20 @@ void Animator::ApplyCurves() {
   const AnimatorState* there = StateAt(next_);
   float w =
       there && fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
+  const float hereTime = clock(here, current_);
+  const float thereTime = clock(there, next_);
   if (here) {
     const std::vector<int>& targets = CurveTargets(current_.state);
     for (std::size_t k = 0; k < here->curves.size(); ++k) {
       const TransformCurve& c = here->curves[k];
       CurveTarget target = TargetAt(targets[k]);
       if (!target.transform) continue;
-      Vec3 v = sample(*here, current_, c);
+      Vec3 v = c.Evaluate(hereTime);
       if (there) {
         auto match = std::find_if(
             there->curves.begin(), there->curves.end(),
             [&](const TransformCurve& o) { return o.path == c.path && o.property == c.property; });
-        if (match != there->curves.end()) v = v + (sample(*there, next_, *match) - v) * w;
+        if (match != there->curves.end()) v = v + (match->Evaluate(thereTime) - v) * w;
       }
       write(target, c.property, v);
     }
@@ -613,7 +628,7 @@ void Animator::ApplyCurves() {
       CurveTarget target = TargetAt(targets[k]);
       if (!target.transform) continue;
       Vec3 now = read(*target.transform, c.property);
-      write(target, c.property, now + (sample(*there, next_, c) - now) * w);
+      write(target, c.property, now + (c.Evaluate(thereTime) - now) * w);
     }
   }
 }

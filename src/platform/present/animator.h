@@ -214,8 +214,6 @@ class Animator : public Behaviour, public PresentTickable {
   const AnimatorState* StateAt(const Playhead& p) const;
   Value* FindValue(int id, AnimatorParameterType type, const char* op);
   const Value* FindValue(int id) const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
-  void ConsumeTriggers(const AnimatorTransition& t);
   void StartTransition(int to, float duration);
   bool TryTransitions(float before, float after);
   void AdvancePlayhead(Playhead& p, double seconds);
@@ -238,11 +236,17 @@ class Animator : public Behaviour, public PresentTickable {
   struct BoundTransition {
     int from;
     int to;
+    std::vector<int> conditionIds;  // each condition's parameter, hashed once
   };
   static constexpr int kAnyFrom = -1;
   static constexpr int kNoState = -2;
-  /// Compares the transitions' state names once per controller shape, not every frame.
+  /// Compares the transitions' state names and hashes their conditions' parameters once per
+  /// controller shape, not every frame.
   void BindTransitions() const;
+  bool ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const;
+  void ConsumeTriggers(const AnimatorTransition& t, const BoundTransition& bound);
+  /// The id of condition `k` of `t`: the one bound with it, or hashed now if `t` has changed since.
+  static int ConditionId(const AnimatorTransition& t, const BoundTransition& bound, std::size_t k);
   static void WriteEuler(Transform& t, EulerMemo& memo, const Vec3& degrees);
   void ApplyCurves();
   /// Where each curve of state `state` writes, as indexes of TargetAt.

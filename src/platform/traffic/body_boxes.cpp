@@ -3,28 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_queries.h"
+#include <memory>
+
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_impl.h"
 
 namespace platform {
 
 void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
-  const btCollisionWorld& world = physics.bullet();
   boxes_.clear();
   widest_ = 0.0f;
-  // The same filter the look ahead's query puts every candidate through.
-  const QueryFilter filter{layerMask, false, nullptr, true};
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* o = objects[i];
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || !o->getUserPointer()) continue;
-    // A collider with no body is static: the filter leaves it out, so skip the call.
-    if (o->getUserIndex() == kColliderObject &&
-        !static_cast<const ColliderSlot*>(o->getUserPointer())->body) {
-      continue;
-    }
-    if (!filter.Accepts(o)) continue;
+  // What the look ahead's query may report: solid parts of bodies on the mask.
+  // Those all sit in their body's own collision object (a collider of a body
+  // has an object of its own only as a trigger, and static colliders have no
+  // body), so the bodies alone are walked, not every object of the world.
+  for (const std::unique_ptr<BodySlot>& slot : physics.impl().bodies) {
+    const btRigidBody* body = slot->body.get();
+    const btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
+    if (!proxy || (slot->layerBits & layerMask) == 0) continue;
     boxes_.push_back({ToVec(proxy->m_aabbMin), ToVec(proxy->m_aabbMax)});
     widest_ = std::max(widest_, boxes_.back().max.x - boxes_.back().min.x);
   }

@@ -160,7 +160,7 @@ bool TrafficSystem::Place(TrafficCar& car, int lane, float along) {
   ChooseNext(car);
   const RoadGraph& g = Graph();
   Transform& t = car.transform();
-  t.SetPositionAndRotation(g.PointOnLane(lane, along), LookRotation(g.LaneDirection(lane)));
+  t.SetPositionAndRotation(g.PointOnLane(lane, along), g.LaneRotation(lane));
   car.placed = t.position();
   return true;
 }
@@ -403,10 +403,9 @@ float TrafficSystem::GapAhead(const TrafficCar& car) const {
   return best;
 }
 
-float TrafficSystem::GapToBodies(const TrafficCar& car, const Rigidbody** body) const {
-  const Transform& t = car.transform();
-  Vec3 pos = t.position();
-  Quat rotation = t.rotation();
+float TrafficSystem::GapToBodies(const TrafficCar& car, const Vec3& pos,
+                                 const Rigidbody** body) const {
+  Quat rotation = car.transform().rotation();
   Vec3 fwd = rotation * kForward;
   float half = carSize.z * 0.5f;
   Vec3 centre = pos + fwd * (half + lookAhead * 0.5f) + Vec3(0.0f, carSize.y * 0.5f + 0.3f, 0.0f);
@@ -488,20 +487,23 @@ void TrafficSystem::Advance(TrafficCar& car, float distance) {
 void TrafficSystem::Pose(TrafficCar& car) {
   const RoadGraph& g = Graph();
   Vec3 p;
-  Vec3 dir;
+  Quat rotation;
   if (car.inCorner) {
+    Vec3 dir;
     p = CornerPoint(car.lane, car.nextLane, car.cornerDistance, &dir);
+    rotation = LookRotation(dir);
   } else {
+    // Along a lane the heading is the lane's own, worked out once with the graph.
     p = g.PointOnLane(car.lane, car.along);
-    dir = g.LaneDirection(car.lane);
+    rotation = g.LaneRotation(car.lane);
   }
   Rigidbody* rb = car.body.get();
   if (!rb) rb = car.GetComponent<Rigidbody>();
   if (rb) {
     rb->MovePosition(p);
-    rb->MoveRotation(LookRotation(dir));
+    rb->MoveRotation(rotation);
   } else {
-    car.transform().SetPositionAndRotation(p, LookRotation(dir));
+    car.transform().SetPositionAndRotation(p, rotation);
   }
   car.placed = car.transform().position();
 }
@@ -512,11 +514,16 @@ void TrafficSystem::FixedUpdate() {
   if (g.empty()) return;
   float dt = Time::fixedDeltaTime;
   std::vector<TrafficCar*> all = cars();
-  for (TrafficCar* car : all) {
+  // Where each car stands for this step's looks (nothing moves them before those).
+  std::vector<Vec3> positions(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    TrafficCar* car = all[i];
+    positions[i] = car->transform().position();
     if (car->lane < 0 || car->lane >= static_cast<int>(g.lanes().size()) ||
-        glm::length(car->transform().position() - car->placed) > respawnDistance ||
-        car->waited > kGiveUpSeconds || car->blocking > kBlockingSeconds) {
+        glm::length(positions[i] - car->placed) > respawnDistance || car->waited > kGiveUpSeconds ||
+        car->blocking > kBlockingSeconds) {
       Respawn(*car);
+      positions[i] = car->transform().position();
     }
   }
   occupancy_.Build(all, g.lanes().size());
@@ -529,7 +536,7 @@ void TrafficSystem::FixedUpdate() {
     if (car.lane < 0) continue;
     const RoadLane& lane = g.lanes()[static_cast<std::size_t>(car.lane)];
     float limit = std::min(cruiseSpeed, lane.speedLimit) / 3.6f;
-    float bodies = GapToBodies(car, &holdingUp[i]);
+    float bodies = GapToBodies(car, positions[i], &holdingUp[i]);
     float lanes = GapAhead(car);
     if (lanes <= bodies) holdingUp[i] = nullptr;  // held up by the traffic, not by a body
     float free = std::min(lanes, bodies);

@@ -92,8 +92,9 @@ class TrafficSystem : public Behaviour {
   void GrantJunctions(const std::vector<TrafficCar*>& all);
   bool Conflict(int lane, int next, int otherLane, int otherNext);
   float GapAhead(const TrafficCar& car) const;
-  /// Free road before the nearest body ahead; `body` (optional) gets that body.
-  float GapToBodies(const TrafficCar& car, const Rigidbody** body = nullptr) const;
+  /// Free road before the nearest body ahead of the car standing at `pos`;
+  /// `body` (optional) gets that body.
+  float GapToBodies(const TrafficCar& car, const Vec3& pos, const Rigidbody** body = nullptr) const;
   bool InPlayersWay(const TrafficCar& car, const Rigidbody* holdingUp) const;
   void Advance(TrafficCar& car, float distance);
   void Pose(TrafficCar& car);

@@ -175,6 +175,7 @@ RoadGraph::Geometry RoadGraph::Measure(const RoadLane& l) const {
   Vec3 d = Flat(to - from);
   float len = glm::length(d);
   g.direction = len > 1e-6f ? d / len : kForward;
+  g.rotation = LookRotation(g.direction);
   Vec3 right{g.direction.z, 0.0f, -g.direction.x};
   g.start = from + right * Offset(l);
   g.end = to + right * Offset(l);
@@ -184,6 +185,10 @@ RoadGraph::Geometry RoadGraph::Measure(const RoadLane& l) const {
 
 Vec3 RoadGraph::LaneDirection(int lane) const {
   return geometry_[static_cast<std::size_t>(lane)].direction;
+}
+
+Quat RoadGraph::LaneRotation(int lane) const {
+  return geometry_[static_cast<std::size_t>(lane)].rotation;
 }
 
 Vec3 RoadGraph::LaneStart(int lane) const {

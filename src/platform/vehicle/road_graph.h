@@ -100,6 +100,8 @@ class RoadGraph {
   Vec3 LaneStart(int lane) const;
   Vec3 LaneEnd(int lane) const;
   Vec3 LaneDirection(int lane) const;
+  /// The rotation that looks along the lane (LookRotation of its direction), kept with the lane.
+  Quat LaneRotation(int lane) const;
   float LaneLength(int lane) const;
   Vec3 PointOnLane(int lane, float along) const;
 
@@ -123,6 +125,7 @@ class RoadGraph {
     Vec3 start{0.0f};
     Vec3 end{0.0f};
     Vec3 direction{0.0f, 0.0f, 1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float length = 0.0f;
   };
   int NodeIndex(int id) const;

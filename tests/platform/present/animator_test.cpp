@@ -142,6 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ConditionCase{"trigger set", Type::Trigger, Mode::If, 0, 1, true},
                     ConditionCase{"trigger unset", Type::Trigger, Mode::If, 0, 0, false}));
 
+TEST_F(AnimatorTest, AConditionAddedAfterTheMachineRanIsHeldToo) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("open");
+  c->AddTrigger("push");
+  c->AddState("Shut");
+  c->AddState("Open");
+  c->AddTransition("Shut", "Open").If("open");
+  Animator* animator = MakeAnimator(c, "Door");
+  Step();  // the machine has run and weighed its transitions once
+  c->transitions.front().If("push");
+
+  animator->SetBool("open", true);
+  Step();
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shut"));
+  animator->SetTrigger("push");
+  Step();
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+  EXPECT_FALSE(animator->IsTriggerSet("push"));  // used by the transition
+}
+
 TEST_F(AnimatorTest, StateCurvesMoveTheNamedChild) {
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("opengate");

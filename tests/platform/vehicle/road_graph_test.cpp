@@ -23,6 +23,20 @@ TEST(RoadGraphTest, ReadsNodesAndLanesFromJson) {
   EXPECT_NEAR(g->LaneStart(2).x, 102.0f, 1e-4f);  // northbound, 4 m wide: 2 m to the east
 }
 
+TEST(RoadGraphTest, ALanesRotationLooksAlongItAfterANodeMoves) {
+  RoadGraph g;
+  g.AddNode(1, Vec3{0.0f});
+  g.AddNode(2, Vec3{100.0f, 0.0f, 0.0f});
+  g.AddRoad(1, 2);
+  g.AddNode(2, Vec3{0.0f, 0.0f, -60.0f});  // the road now runs south
+  for (int lane = 0; lane < 2; ++lane) {
+    SCOPED_TRACE(lane);
+    const Vec3 ahead = g.LaneRotation(lane) * kForward;
+    EXPECT_NEAR(glm::length(ahead - g.LaneDirection(lane)), 0.0f, 1e-5f);
+  }
+  EXPECT_NEAR(g.LaneDirection(0).z, -1.0f, 1e-5f);
+}
+
 struct BadGraph {
   const char* json;
   const char* message;
