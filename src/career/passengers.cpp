@@ -51,17 +51,21 @@ void Passengers::Update() {
       currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) {
     return;
   }
-  if (VehicleInSight()) {
+  // Read once for the look and the step: nothing moves the figure in between.
+  const platform::Transform& self = transform();
+  const platform::Vec3 position = self.position();
+  const platform::Quat rotation = self.rotation();
+  if (VehicleInSight(position, rotation)) {
     StopMovement();
     return;
   }
-  Walk();
+  Walk(position, rotation);
 }
 
-bool Passengers::VehicleInSight() const {
-  const platform::Transform& self = transform();
-  const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
-  const platform::Vec3 ahead = self.forward();
+bool Passengers::VehicleInSight(const platform::Vec3& position,
+                                const platform::Quat& rotation) const {
+  const platform::Vec3 eye = position + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  const platform::Vec3 ahead = rotation * platform::kForward;
   // Most figures have no vehicle anywhere near: they need not cast the ray.
   if (!platform::VehicleSight::MayMeetVehicle(eye, ahead, kSightDistance,
                                               platform::LayerMask::kDefaultRaycastLayers)) {
@@ -86,7 +90,7 @@ void Passengers::StopMovement() {
   platform::Log::Info("Player in sight. Stopping movement.");
 }
 
-void Passengers::Walk() {
+void Passengers::Walk(const platform::Vec3& from, const platform::Quat& rotation) {
   if (idle) {
     SetWalking(true);
     idle = false;
@@ -98,13 +102,12 @@ void Passengers::Walk() {
   platform::Transform& self = transform();
   const platform::Vec3 goal = waypoint->position();
   const platform::Vec3 position =
-      platform::MoveTowards(self.position(), goal, movementSpeed * platform::Time::deltaTime);
+      platform::MoveTowards(from, goal, movementSpeed * platform::Time::deltaTime);
   self.SetPosition(position);
 
   platform::Vec3 heading;
   if (Horizontal(goal - position, heading)) {
-    self.SetRotation(platform::Slerp(self.rotation(),
-                                     platform::LookRotation(heading, platform::kUp),
+    self.SetRotation(platform::Slerp(rotation, platform::LookRotation(heading, platform::kUp),
                                      platform::Time::deltaTime * rotationSpeed));
   }
 

@@ -43,9 +43,11 @@ class Passengers : public platform::Behaviour {
   void TurnOnRagdoll();
 
  private:
-  bool VehicleInSight() const;
+  /// Whether the figure standing at `position`, turned by `rotation`, sees a vehicle ahead.
+  bool VehicleInSight(const platform::Vec3& position, const platform::Quat& rotation) const;
   void StopMovement();
-  void Walk();
+  /// One frame's walk from `from`, turned by `rotation` (the figure's pose this frame).
+  void Walk(const platform::Vec3& from, const platform::Quat& rotation);
   void SetWalking(bool walking);
 };
 

@@ -68,17 +68,30 @@ void Pedestrian::Update() {
       currentWaypointIndex >= static_cast<int>(targetWaypoints.size())) {
     return;
   }
-  if (!moving || VehicleInSight()) {
+  if (!moving) {
     StopWalking();
     return;
   }
-  WalkStep();
+  // Read once for the look and the step: nothing moves the figure in between.
+  const platform::Transform& self = transform();
+  const platform::Vec3 position = self.position();
+  const platform::Quat rotation = self.rotation();
+  if (VehicleInSight(position, rotation)) {
+    StopWalking();
+    return;
+  }
+  WalkStep(position, rotation);
 }
 
 bool Pedestrian::VehicleInSight() const {
   const platform::Transform& self = transform();
-  const platform::Vec3 eye = self.position() + platform::Vec3{0.0f, kEyeHeight, 0.0f};
-  const platform::Vec3 ahead = self.forward();
+  return VehicleInSight(self.position(), self.rotation());
+}
+
+bool Pedestrian::VehicleInSight(const platform::Vec3& position,
+                                const platform::Quat& rotation) const {
+  const platform::Vec3 eye = position + platform::Vec3{0.0f, kEyeHeight, 0.0f};
+  const platform::Vec3 ahead = rotation * platform::kForward;
   // Most figures have no vehicle anywhere near: they need not cast the ray.
   if (!platform::VehicleSight::MayMeetVehicle(eye, ahead, kSightDistance, SightMask())) {
     return false;
@@ -95,7 +108,7 @@ void Pedestrian::StopWalking() {
   idle = true;
 }
 
-void Pedestrian::WalkStep() {
+void Pedestrian::WalkStep(const platform::Vec3& from, const platform::Quat& rotation) {
   if (idle) {
     SetBool(WalkingId(), true);
     idle = false;
@@ -106,7 +119,7 @@ void Pedestrian::WalkStep() {
   platform::Transform& self = transform();
   const platform::Vec3 goal = waypoint->position();
   const platform::Vec3 position =
-      platform::MoveTowards(self.position(), goal, movementSpeed * platform::Time::deltaTime);
+      platform::MoveTowards(from, goal, movementSpeed * platform::Time::deltaTime);
   self.SetPosition(position);
 
   const platform::Vec3 toGoal = goal - position;
@@ -114,7 +127,7 @@ void Pedestrian::WalkStep() {
     const platform::Vec3 d = glm::normalize(toGoal);
     const platform::Vec3 flat{d.x, 0.0f, d.z};
     if (glm::length(flat) > kMinTurn) {
-      self.SetRotation(platform::Slerp(self.rotation(),
+      self.SetRotation(platform::Slerp(rotation,
                                        platform::LookRotation(glm::normalize(flat), platform::kUp),
                                        platform::Time::deltaTime * rotationSpeed));
     }

@@ -57,9 +57,12 @@ class Pedestrian : public platform::Behaviour {
   bool removalScheduled() const { return removalScheduled_; }
 
  private:
+  /// VehicleInSight for the figure standing at `position`, turned by `rotation`.
+  bool VehicleInSight(const platform::Vec3& position, const platform::Quat& rotation) const;
   bool Scares(const platform::Collider& other) const;
   void StopWalking();
-  void WalkStep();
+  /// One frame's walk from `from`, turned by `rotation` (the figure's pose this frame).
+  void WalkStep(const platform::Vec3& from, const platform::Quat& rotation);
   void GoLimp();
   /// Sets a parameter of the figure's animator by its hashed name.
   void SetBool(int id, bool value);
