@@ -12,6 +12,7 @@
 #include "platform/vehicle/road_graph.h"
 #include "scenes/city_environment.h"
 #include "scenes/game_scenes.h"
+#include "scenes/open_world_works.h"
 #include "scenes/scene_kit.h"
 
 namespace game::scenes {
@@ -125,6 +126,7 @@ void BuildIndustry(const OpenWorldLayout& world, Transform* parent) {
   // A chimney on the works, seen from the ring.
   MakeCylinder("Chimney", industry, Vec3{worksSouth.x + 30.0f, 18.0f, worksSouth.z + 12.0f}, 2.0f,
                36.0f, CachedMaterial(Hex(0x8c4a3a)), Collide::Solid);
+  BuildWorksLife(world, industry);
 }
 
 /// Fields, a farm at the farm gate, a village at the end of the long bend, trees by the road.
