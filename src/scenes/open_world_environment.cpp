@@ -14,6 +14,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/open_world_works.h"
 #include "scenes/scene_kit.h"
+#include "scenes/village_bunting.h"
 
 namespace game::scenes {
 
@@ -164,6 +165,11 @@ void BuildCountry(const OpenWorldLayout& world, Transform* parent) {
           stop + Vec3{along, 0.0f, 22.0f + 4.0f * static_cast<float>(i % 2)},
           Vec3{9.0f, 6.0f + static_cast<float>(i % 3), 8.0f}, i % 2 ? 0xd9c18f : 0xc9735a);
   }
+  // Bunting on poles along the village's side of the street, just off the pavement.
+  const Vec3 street = glm::normalize(c4 - c3);
+  const Vec3 houseSide{-street.z, 0.0f, street.x};
+  BuildVillageBunting(village, stop - street * 30.0f + houseSide * (world.roadWidth * 0.5f + 2.5f),
+                      street, 4, 20.0f);
   Transform* trees = Group("Trees", country);
   const MeshPart crown{{}, CachedMaterial(Hex(0x4f8a3c))};
   int tree = 0;

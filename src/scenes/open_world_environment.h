@@ -14,6 +14,8 @@
 //   OuterWorld/Industry/Yard          the depot yard's concrete and the parking bays' paint
 //   OuterWorld/Industry/Warehouse{i}  the warehouses along the works road
 //   OuterWorld/Country/Field{i}, Farm, Barn, Village/House{i}, Trees/T{i}
+//   OuterWorld/Country/Village/Bunting  flags on poles along the village street
+//   OuterWorld/Industry/Works, Welcome  the works at work (scenes/open_world_works.h)
 #include "platform/core/game_object.h"
 #include "scenes/open_world_layout.h"
 

@@ -14,6 +14,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
 #include "support/engine_fixture.h"
+#include "ui/spline_strand.h"
 
 namespace {
 
@@ -92,6 +93,38 @@ TEST_F(OpenWorldWorksTest, TheDriverIsWelcomedOnceTwoSecondsAfterFirstDrivingIn)
   Park(*bus, junction + Vec3{0.0f, 0.3f, 0.0f});
   StepFor(3.0);
   EXPECT_EQ(chat->text.find("industrial quarter"), std::string::npos);
+}
+
+// The village's bunting hangs along its curve between the poles, and is hung again when a
+// pole's handle moves, but not on the frames when nothing moves.
+TEST_F(OpenWorldWorksTest, TheVillageBuntingSagsBetweenItsPolesAndFollowsAMovedHandle) {
+  ASSERT_NE(LoadWithBus(), nullptr);
+  StepFrames(2);
+  const std::string root = "OuterWorld/Country/Village/Bunting";
+  auto* strand = Find(root)->GetComponent<game::SplineStrand>();
+  ASSERT_NE(strand, nullptr);
+  ASSERT_GE(strand->points.size(), 2u);
+  const int laid = strand->lays();
+  EXPECT_GE(laid, 1);
+  StepFrames(5);
+  EXPECT_EQ(strand->lays(), laid) << "nothing moved, nothing is hung again";
+
+  const Vec3 first = Find(root + "/Point0")->transform().position();
+  const Vec3 second = Find(root + "/Point1")->transform().position();
+  const std::size_t perSpan = (strand->pieces.size() - 1) / (strand->points.size() - 1);
+  auto flagAt = [&](std::size_t k) { return strand->pieces[k]->position(); };
+  EXPECT_LT(glm::length(flagAt(0) - first), 0.01f) << "the strand starts at the first pole";
+  const Vec3 middle = flagAt(perSpan / 2);
+  EXPECT_LT(middle.y, std::min(first.y, second.y) - 0.8f) << "it sags between the poles";
+  EXPECT_LT(glm::length(flagAt(perSpan) - second), 0.01f) << "and reaches the next pole";
+
+  platform::Transform* handle =
+      Find(root + "/Point1/H1") ? &Find(root + "/Point1/H1")->transform() : nullptr;
+  ASSERT_NE(handle, nullptr);
+  handle->SetPosition(handle->position() - Vec3{0.0f, 2.0f, 0.0f});
+  Step();
+  EXPECT_EQ(strand->lays(), laid + 1);
+  EXPECT_LT(flagAt(perSpan / 2).y, middle.y - 0.3f) << "a lower handle, a deeper sag";
 }
 
 }  // namespace
