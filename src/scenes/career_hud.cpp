@@ -480,8 +480,8 @@ CareerHud BuildCareerHud(GameController& gc, PassengerMsgsController& messages,
                          platform::VehicleCamera* camera, std::function<void()> onSkip) {
   CareerHud hud;
   GameObject* canvas = platform::CreateUiObject("Canvas");
-  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>());
-  canvas->AddComponent<ScreenFit>();
+  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>(), true);
+  canvas->AddComponent<ScreenFit>()->upright = true;
   hud.canvas = canvas;
 
   // Rain running down the glass, under everything else on the screen.

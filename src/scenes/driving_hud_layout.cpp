@@ -2,33 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_screen.h"
+#include "platform/vehicle/on_screen_controls_layout.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace game::scenes {
+/// A bottom corner taken by the steering or the pedals: how far in from the side's edge it
+/// reaches, and the height of its top on the canvas.
+struct Corner {
+  float width;
+  float top;
+};
+
+/// The screen as the layout sees it: the canvas's half size, and the corners the on-screen
+/// controls take on it now and in the design (a screen of 1280 x 720 at their own size).
+struct HudFrame {
+  platform::Vec2 half{0.0f};
+  bool leftHanded = false;
+  Corner steering{0.0f, 0.0f};
+  Corner pedals{0.0f, 0.0f};
+  float designSteering = 0.0f;
+  float designPedals = 0.0f;
+  float brakeX = 0.0f;  // the brake's middle, on the canvas
+};
+
 namespace {
 
 using platform::Vec2;
 
-// The on-screen controls as the window draws them, in units of a screen 720 high (at least
-// 0.35 px each): the steering's widest choice (the two arrow buttons and their gap), the
-// wheel's and the arrows' height, the pedals (brake, gap, gas) and how high the handbrake over
-// the brake reaches, and their margins to the screen's edges, which don't grow with the size.
-constexpr float kSteeringWidth = 128.0f + 26.0f + 128.0f;
-constexpr float kWheelHeight = 236.0f;
-constexpr float kArrowsHeight = 128.0f;
-constexpr float kPedalsWidth = 136.0f + 24.0f + 112.0f;
-constexpr float kPedalsHeight = 130.0f + 22.0f + 70.0f;
-constexpr float kBrakeMiddle = 112.0f + 24.0f + 136.0f * 0.5f;  // from the gas's outer side
-constexpr float kSideMargin = 40.0f;
-constexpr float kWheelBottom = 36.0f;
-constexpr float kArrowsBottom = 40.0f;
-constexpr float kPedalsBottom = 40.0f;
-constexpr float kMinUnit = 0.35f;
-constexpr float kDesignScreenHeight = 720.0f;
 // The HUD's design: a canvas of 1280 x 720 with its origin in the middle.
 constexpr Vec2 kDesignHalf{640.0f, 360.0f};
 // Controls at least this far out from the middle belong to their side's edge; nearer ones to
@@ -41,37 +46,39 @@ constexpr float kGap = 4.0f;
 // Controls of one row this close side by side move as one.
 constexpr float kRowGap = 24.0f;
 
-/// The screen as the layout sees it: the canvas's half size, and canvas units per unit of the
-/// on-screen controls' design, for their margins and for the controls themselves.
-struct Frame {
-  Vec2 half{0.0f};
-  float margin = 1.0f;
-  float size = 1.0f;
-  bool leftHanded = false;
-};
+/// The corner `box` (in pixels) takes on a screen of `screen` pixels, in canvas units.
+Corner CornerIn(const platform::Rect& box, Vec2 screen, float pixelsPerUnit) {
+  // The controls stand in one half: how far the box reaches in from that half's edge.
+  const float width = box.center().x < screen.x * 0.5f ? box.x + box.width : screen.x - box.x;
+  return {width / pixelsPerUnit, (screen.y - box.y) / pixelsPerUnit};
+}
 
-/// A bottom corner taken by the steering or the pedals: how far in from the side's edge it
-/// reaches, and the height of its top on the canvas.
-struct Corner {
-  float width;
-  float top;
-};
+HudFrame FrameFor(Vec2 canvas, Vec2 screen, float pixelsPerUnit, float scale, bool leftHanded) {
+  HudFrame f;
+  f.half = canvas * 0.5f;
+  f.leftHanded = leftHanded;
+  const auto now = platform::OnScreenControlsLayout::For(screen, scale, leftHanded);
+  f.steering = CornerIn(now.SteeringBox(), screen, pixelsPerUnit);
+  f.pedals = CornerIn(now.PedalsBox(), screen, pixelsPerUnit);
+  f.steering.top -= f.half.y;
+  f.pedals.top -= f.half.y;
+  const Vec2 design{kDesignHalf * 2.0f};
+  const auto built = platform::OnScreenControlsLayout::For(design, 1.0f, false);
+  f.designSteering = CornerIn(built.SteeringBox(), design, 1.0f).width;
+  f.designPedals = CornerIn(built.PedalsBox(), design, 1.0f).width;
+  f.brakeX = (now.brake.center().x - screen.x * 0.5f) / pixelsPerUnit;
+  return f;
+}
 
-bool SteeringIn(const Frame& f, bool left) { return left != f.leftHanded; }
+bool SteeringIn(const HudFrame& f, bool left) { return left != f.leftHanded; }
 
-Corner CornerOf(const Frame& f, bool left) {
-  if (SteeringIn(f, left)) {
-    const float high = std::max(f.margin * kWheelBottom + f.size * kWheelHeight,
-                                f.margin * kArrowsBottom + f.size * kArrowsHeight);
-    return {f.margin * kSideMargin + f.size * kSteeringWidth, -f.half.y + high};
-  }
-  return {f.margin * kSideMargin + f.size * kPedalsWidth,
-          -f.half.y + f.margin * kPedalsBottom + f.size * kPedalsHeight};
+Corner CornerOf(const HudFrame& f, bool left) {
+  return SteeringIn(f, left) ? f.steering : f.pedals;
 }
 
 /// How far in the corner reaches in the design, where the HUD's controls were placed beside it.
-float DesignWidth(const Frame& f, bool left) {
-  return kSideMargin + (SteeringIn(f, left) ? kSteeringWidth : kPedalsWidth);
+float DesignWidth(const HudFrame& f, bool left) {
+  return SteeringIn(f, left) ? f.designSteering : f.designPedals;
 }
 
 /// A place of the design on this canvas: controls near a side keep their distance to its edge,
@@ -134,7 +141,112 @@ std::vector<float> RaiseOverCorner(std::vector<Block>& blocks, const Corner& cor
   return rise;
 }
 
+/// Whether a control of `size` at `place` lies on the steering's or the pedals' corner.
+bool InACorner(const HudFrame& f, Vec2 place, Vec2 size) {
+  for (const bool left : {true, false}) {
+    const Corner corner = CornerOf(f, left);
+    const float fromEdge = f.half.x + (left ? place.x : -place.x);
+    if (fromEdge - size.x * 0.5f < corner.width && place.y - size.y * 0.5f < corner.top) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Whether a control built at `at` belongs to a side's edge rather than the middle.
+bool AtTheSide(Vec2 at) { return std::abs(at.x) >= kEdgeBand; }
+
 }  // namespace
+
+void DrivingHudLayout::PlacePointers(const HudFrame& f) {
+  // The nearest free place, tried on a grid over the canvas.
+  constexpr float kStep = 8.0f;
+  for (const auto& [pointer, target] : pointers_) {
+    if (!pointer || !target) continue;
+    const Vec2 size = pointer->sizeDelta;
+    const Vec2 to = target->anchoredPosition;
+    const Vec2 toSize = target->sizeDelta;
+    auto free = [&](Vec2 place) {
+      if (std::abs(place.x) + size.x * 0.5f > f.half.x ||
+          std::abs(place.y) + size.y * 0.5f > f.half.y || InACorner(f, place, size)) {
+        return false;
+      }
+      // It may lie on its own target: pressing it presses that.
+      for (const Item& item : items_) {
+        if (!item.rect || item.rect.get() == target.get()) continue;
+        if (Overlap(place, size, item.rect->anchoredPosition, item.size)) return false;
+      }
+      return true;
+    };
+    // Standing on the target is the first choice, the nearest place to that the next.
+    Vec2 best = to + Vec2{0.0f, (size.y + toSize.y) * 0.5f};
+    const Vec2 onTop = best;
+    auto apart = [&](Vec2 place) {
+      const Vec2 gap = glm::max(glm::abs(place - to) - (size + toSize) * 0.5f, Vec2{0.0f});
+      return glm::length(gap) + 0.01f * glm::length(place - onTop);
+    };
+    float bestApart = free(best) ? apart(best) : std::numeric_limits<float>::max();
+    // Places on a grid, and those that put the pointer's sides against a control's sides
+    // or the corners' edges, where the room is just wide or high enough.
+    std::vector<float> xs{to.x};
+    std::vector<float> ys{to.y};
+    for (float y = -f.half.y; y <= f.half.y; y += kStep) ys.push_back(y);
+    for (float x = -f.half.x; x <= f.half.x; x += kStep) xs.push_back(x);
+    auto against = [](std::vector<float>& at, float centre, float reach, float half) {
+      // A hair's room past the edge, so rounding doesn't make the sides overlap.
+      for (const float edge : {centre - reach, centre + reach}) {
+        at.push_back(edge - half - 0.01f);
+        at.push_back(edge + half + 0.01f);
+      }
+    };
+    for (const Item& item : items_) {
+      if (!item.rect) continue;
+      const Vec2 c = item.rect->anchoredPosition;
+      against(xs, c.x, item.size.x * 0.5f, size.x * 0.5f);
+      against(ys, c.y, item.size.y * 0.5f, size.y * 0.5f);
+    }
+    for (const bool left : {true, false}) {
+      const Corner corner = CornerOf(f, left);
+      const float edge = left ? -f.half.x + corner.width : f.half.x - corner.width;
+      xs.push_back(edge + (left ? 1.0f : -1.0f) * (size.x * 0.5f + 0.01f));
+      ys.push_back(corner.top + size.y * 0.5f + 0.01f);
+    }
+    for (const float y : ys) {
+      for (const float x : xs) {
+        const Vec2 place{x, y};
+        const float a = apart(place);
+        if (a < bestApart && free(place)) {
+          best = place;
+          bestApart = a;
+        }
+      }
+    }
+    pointer->anchoredPosition = best;
+  }
+}
+
+void DrivingHudLayout::KeepOnCanvas(std::vector<Vec2>& places, Vec2 half) const {
+  // A canvas narrower than the design (a phone held upright) brings the sides' controls in
+  // towards the middle: the middle's controls keep inside the edges, and those of the upper
+  // half that would come to lie on a side's control go down below it.
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const float room = std::max(0.0f, half.x - items_[i].size.x * 0.5f);
+    places[i].x = std::clamp(places[i].x, -room, room);
+  }
+  if (half.x >= kDesignHalf.x) return;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (AtTheSide(items_[i].at) || items_[i].at.y <= 0.0f) continue;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (std::size_t j = 0; j < items_.size(); ++j) {
+        if (!AtTheSide(items_[j].at) || items_[j].at.y <= 0.0f) continue;
+        if (!Overlap(places[i], items_[i].size, places[j], items_[j].size)) continue;
+        places[i].y = places[j].y - (items_[j].size.y + items_[i].size.y) * 0.5f - kGap;
+        moved = true;
+      }
+    }
+  }
+}
 
 void DrivingHudLayout::Add(platform::GameObject& object) {
   const Vec2 middle{0.5f};
@@ -174,6 +286,15 @@ void DrivingHudLayout::KeepWith(platform::GameObject* pointer, platform::GameObj
   Relayout();
 }
 
+void DrivingHudLayout::PointAt(platform::GameObject* pointer, platform::GameObject* target) {
+  auto* rect = pointer ? pointer->GetComponent<platform::RectTransform>() : nullptr;
+  auto* to = target ? target->GetComponent<platform::RectTransform>() : nullptr;
+  if (!rect || !to) return;
+  std::erase_if(items_, [rect](const Item& item) { return item.rect.get() == rect; });
+  pointers_.emplace_back(rect, to);
+  Relayout();
+}
+
 void DrivingHudLayout::OverTheBrake(platform::GameObject* pointer) {
   auto* rect = pointer ? pointer->GetComponent<platform::RectTransform>() : nullptr;
   if (!rect) return;
@@ -202,29 +323,17 @@ void DrivingHudLayout::Relayout() {
   controlsFor_ = platform::VehicleSettings::controlsScale;
   leftHandedFor_ = platform::VehicleSettings::leftHanded;
 
-  Frame f;
-  f.half = laidOutFor_ * 0.5f;
-  f.margin = std::max(kMinUnit, screen.y / kDesignScreenHeight) / scaleFor_;
-  f.size = f.margin * std::clamp(controlsFor_, 0.5f, 2.0f);
-  f.leftHanded = leftHandedFor_;
+  const HudFrame f = FrameFor(laidOutFor_, screen, scaleFor_, controlsFor_, leftHandedFor_);
 
   std::vector<Vec2> places(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i) places[i] = Anchored(items_[i].at, f.half);
+  KeepOnCanvas(places, f.half);
 
   // Bigger steering and pedals take more of the bottom corners: the bottom row beside them
   // moves towards the middle by as much as they grew, where the row has room for it.
   // The row has room when nothing it moved, a pointer with it included, comes to stand in a
   // corner or over a shown control.
-  auto inACorner = [&f](Vec2 place, Vec2 size) {
-    for (const bool left : {true, false}) {
-      const Corner corner = CornerOf(f, left);
-      const float fromEdge = f.half.x + (left ? place.x : -place.x);
-      if (fromEdge - size.x * 0.5f < corner.width && place.y - size.y * 0.5f < corner.top) {
-        return true;
-      }
-    }
-    return false;
-  };
+  auto inACorner = [&f](Vec2 place, Vec2 size) { return InACorner(f, place, size); };
   auto roomy = [&](const std::vector<Vec2>& shifted) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i].shown && shifted[i] != places[i] && inACorner(shifted[i], items_[i].size)) {
@@ -325,14 +434,12 @@ void DrivingHudLayout::Relayout() {
     follower.rect->anchoredPosition =
         follower.at + (follower.target->anchoredPosition - follower.targetAt);
   }
+  PlacePointers(f);
   // Over the brake: above its pedal column (the handbrake stands over the brake), in the
   // brake's middle.
-  const Corner pedals = CornerOf(f, f.leftHanded);
-  const float brakeX = f.half.x - (f.margin * kSideMargin + f.size * kBrakeMiddle);
   for (const auto& pointer : brakePointers_) {
     if (!pointer) continue;
-    pointer->anchoredPosition =
-        Vec2{f.leftHanded ? -brakeX : brakeX, pedals.top + kGap + pointer->sizeDelta.y * 0.5f};
+    pointer->anchoredPosition = Vec2{f.brakeX, f.pedals.top + kGap + pointer->sizeDelta.y * 0.5f};
   }
 }
 

@@ -211,12 +211,12 @@ void BuildCabButtons(GameObject* panel, DS_GameController& gc, DrivingSchoolHud&
 /// Pointers over the buttons a first lesson teaches; pressing one presses for the pupil.
 void BuildPointers(GameObject* panel, DS_GameController& gc) {
   auto pointer = [panel, &gc](const char* name, Vec2 at) {
-    auto* button = ui::HudButton(name, panel, at, {120, 56}, "Tap here!");
+    auto* button = ui::HudButton(name, panel, at, {96, 48}, "Tap here!");
     button->GetComponent<platform::Image>()->color = Color{1.0f, 0.55f, 0.1f, 1.0f};
     Bind(button, gc, [](DS_GameController& g) { g.HighlighterButtonClicked(); });
     return Hidden(&button->gameObject());
   };
-  // Over their buttons; the left one runs on towards the middle, clear of the steering.
+  // Beside their buttons, wherever the layout finds them room.
   gc.leftIndicatorHighlighter = pointer("LeftIndicatorPointer", {-242, -250});
   gc.rightIndicatorHighlighter = pointer("RightIndicatorPointer", {-82, -250});
   // Over the on-screen brake pedal; the layout puts it there.
@@ -229,10 +229,10 @@ void LayOut(GameObject* canvas, GameObject* panel, DS_GameController& gc) {
   auto* layout = canvas->AddComponent<DrivingHudLayout>();
   layout->Adopt({panel});
   if (gc.leftIndicatorButton) {
-    layout->KeepWith(gc.leftIndicatorHighlighter.get(), &gc.leftIndicatorButton->gameObject());
+    layout->PointAt(gc.leftIndicatorHighlighter.get(), &gc.leftIndicatorButton->gameObject());
   }
   if (gc.rightIndicatorButton) {
-    layout->KeepWith(gc.rightIndicatorHighlighter.get(), &gc.rightIndicatorButton->gameObject());
+    layout->PointAt(gc.rightIndicatorHighlighter.get(), &gc.rightIndicatorButton->gameObject());
   }
   layout->OverTheBrake(gc.brakePedalHighlighter.get());
 }
@@ -497,8 +497,8 @@ DrivingSchoolHud BuildDrivingSchoolHud(DS_GameController& gc, int level,
                                        platform::VehicleCamera* camera) {
   DrivingSchoolHud hud;
   GameObject* canvas = platform::CreateUiObject("Canvas");
-  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>());
-  canvas->AddComponent<ScreenFit>();
+  ScreenFit::Fit(*canvas->AddComponent<platform::Canvas>(), true);
+  canvas->AddComponent<ScreenFit>()->upright = true;
   hud.canvas = canvas;
   gc.drivingCanvas = canvas;
 

@@ -36,4 +36,30 @@ TEST_F(ScreenFitTest, TheWholeDesignShowsOnEveryScreen) {
   }
 }
 
+// A canvas laid out for upright screens too takes the design's height across an upright
+// screen's width (as large as on the same phone held sideways) and fits sideways ones whole.
+TEST_F(ScreenFitTest, AnUprightLayoutTakesTheDesignsHeightAcrossTheWidth) {
+  platform::GameObject* root = Create("Canvas");
+  auto* canvas = root->AddComponent<platform::Canvas>();
+  root->AddComponent<game::ScreenFit>()->upright = true;
+  const platform::Vec2 design = canvas->referenceResolution;
+  struct Case {
+    platform::Vec2 screen;
+    platform::Vec2 canvas;
+  };
+  const Case cases[] = {{{390, 844}, {design.y, design.y * 844.0f / 390.0f}},
+                        {{360, 800}, {design.y, design.y * 800.0f / 360.0f}},
+                        {{844, 390}, {design.y * 844.0f / 390.0f, design.y}},
+                        {{1024, 768}, {design.x, design.x * 768.0f / 1024.0f}},
+                        {{1280, 720}, design}};
+  for (const Case& c : cases) {
+    platform::Screen::width = static_cast<int>(c.screen.x);
+    platform::Screen::height = static_cast<int>(c.screen.y);
+    Step();
+    const platform::Vec2 size = canvas->CanvasSizeFor(c.screen);
+    EXPECT_NEAR(size.x, c.canvas.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(size.y, c.canvas.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 }  // namespace

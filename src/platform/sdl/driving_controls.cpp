@@ -75,41 +75,11 @@ void Pedal(UiPainter& painter, const Rect& r, bool pressed, const char* label, f
                true, p.label, centred);
 }
 
-/// `r` seen in a mirror down the middle of a screen `width` wide.
-Rect Mirrored(const Rect& r, float width) {
-  return Rect{width - r.x - r.width, r.y, r.width, r.height};
-}
-
 }  // namespace
 
-float DrivingControls::Unit(Vec2 screen) { return std::max(0.35f, screen.y / 720.0f); }
-
 DrivingControls::Layout DrivingControls::LayoutFor(Vec2 screen) {
-  // The margins to the screen's edges stay; the controls and the gaps between them grow.
-  float m = Unit(screen);
-  float u = m * std::clamp(VehicleSettings::controlsScale, 0.5f, 2.0f);
-  Layout l;
-  l.wheelRadius = 118.0f * u;
-  l.wheelCentre = Vec2{40.0f * m + l.wheelRadius, screen.y - 36.0f * m - l.wheelRadius};
-  float button = 128.0f * u;
-  l.left = Rect{40.0f * m, screen.y - 40.0f * m - button, button, button};
-  l.right = Rect{l.left.x + button + 26.0f * u, l.left.y, button, button};
-  l.gas = Rect{screen.x - 40.0f * m - 112.0f * u, screen.y - 40.0f * m - 200.0f * u, 112.0f * u,
-               200.0f * u};
-  l.brake = Rect{l.gas.x - 24.0f * u - 136.0f * u, screen.y - 40.0f * m - 130.0f * u, 136.0f * u,
-                 130.0f * u};
-  l.handbrake = Rect{l.brake.x, l.brake.y - 22.0f * u - 70.0f * u, l.brake.width, 70.0f * u};
-  if (VehicleSettings::leftHanded) {
-    // Pedals to the left hand, steering to the right; the left arrow stays the left one.
-    l.wheelCentre.x = screen.x - l.wheelCentre.x;
-    Rect left = Mirrored(l.right, screen.x);
-    l.right = Mirrored(l.left, screen.x);
-    l.left = left;
-    l.gas = Mirrored(l.gas, screen.x);
-    l.brake = Mirrored(l.brake, screen.x);
-    l.handbrake = Mirrored(l.handbrake, screen.x);
-  }
-  return l;
+  return OnScreenControlsLayout::For(screen, VehicleSettings::controlsScale,
+                                     VehicleSettings::leftHanded);
 }
 
 OnScreenControls* DrivingControls::Model() {
@@ -204,8 +174,8 @@ void DrivingControls::Update(float seconds) {
 void DrivingControls::Draw(UiPainter& painter, Vec2 screen) const {
   OnScreenControls* model = Model();
   if (!model) return;
-  float u = Unit(screen) * std::clamp(VehicleSettings::controlsScale, 0.5f, 2.0f);
   Layout l = LayoutFor(screen);
+  const float u = l.unit;
   const Palette p = Palette::At(VehicleSettings::controlsOpacity);
   Pedal(painter, l.gas, model->gasPressed, "GAS", u, p);
   Pedal(painter, l.brake, model->brakePressed, "BRAKE", u, p);

@@ -9,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/present/ui/ui_rect_transform.h"
+#include "platform/vehicle/on_screen_controls_layout.h"
 
 namespace platform {
 class OnScreenControls;
@@ -22,19 +23,9 @@ class DrivingControls {
  public:
   enum class Part { None, Wheel, Left, Right, Gas, Brake, Handbrake };
 
-  /// Pixels per unit of the controls' design (a 720-pixel-high screen) on `screen`.
-  static float Unit(Vec2 screen);
   /// Where each control sits on a screen of `screen` pixels, at the player's size and side
   /// (VehicleSettings).
-  struct Layout {
-    Vec2 wheelCentre{0.0f};
-    float wheelRadius = 0.0f;
-    Rect left;
-    Rect right;
-    Rect gas;
-    Rect brake;
-    Rect handbrake;
-  };
+  using Layout = OnScreenControlsLayout;
   static Layout LayoutFor(Vec2 screen);
 
   /// Degrees a second the wheel turns back to the centre once let go.

@@ -176,6 +176,26 @@ std::vector<platform::GameObject*> ChildrenOf(const char* path) {
   return children;
 }
 
+/// The steering and the pedals lie apart, each control on the screen and, held upright, at
+/// least a thumb's press each way.
+void ExpectThumbSized(const DrivingControls::Layout& l) {
+  const Vec2 screen = platform::Screen::size();
+  EXPECT_FALSE(Overlap(l.SteeringBox(), l.PedalsBox())) << "the steering lies over the pedals";
+  const platform::Rect steering = l.SteeringBox();
+  EXPECT_GE(steering.x, 0.0f);
+  EXPECT_LE(steering.x + steering.width, screen.x);
+  EXPECT_LE(steering.y + steering.height, screen.y);
+  const platform::Rect wheel{l.wheelCentre.x - l.wheelRadius, l.wheelCentre.y - l.wheelRadius,
+                             2.0f * l.wheelRadius, 2.0f * l.wheelRadius};
+  for (const platform::Rect& c : {l.gas, l.brake, l.handbrake, l.left, l.right, wheel}) {
+    EXPECT_GE(c.x, 0.0f);
+    EXPECT_LE(c.x + c.width, screen.x);
+    if (screen.x >= screen.y) continue;
+    EXPECT_GE(std::min(c.width, c.height), platform::OnScreenControlsLayout::kMinTarget)
+        << c.x << "," << c.y << " is " << c.width << " x " << c.height << " pixels";
+  }
+}
+
 /// No HUD control of `hud` (shown now or later) lies over a driving control of `l`, and each
 /// stays on the screen.
 void ExpectClearOfControls(const std::vector<platform::GameObject*>& hud,
@@ -197,11 +217,13 @@ void ExpectClearOfControls(const std::vector<platform::GameObject*>& hud,
   }
 }
 
-/// No two buttons of `hud` shown now lie one over the other.
+bool Inside(const platform::Rect& a, const platform::Rect& b) {
+  return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.width <= b.x + b.width + 0.5f &&
+         a.y + a.height <= b.y + b.height + 0.5f;
+}
+
+/// No two controls of `hud` shown now lie one over the other (a label on its own plate aside).
 void ExpectApart(std::vector<platform::GameObject*> hud) {
-  std::erase_if(hud, [](platform::GameObject* go) {
-    return !go || !go->GetComponent<platform::Selectable>();
-  });
   const Vec2 screen = platform::Screen::size();
   for (std::size_t i = 0; i < hud.size(); ++i) {
     for (std::size_t j = i + 1; j < hud.size(); ++j) {
@@ -211,6 +233,7 @@ void ExpectApart(std::vector<platform::GameObject*> hud) {
       const platform::Rect ra = platform::WorldRectOf(*a, screen);
       const platform::Rect rb = platform::WorldRectOf(*b, screen);
       if (ra.width >= screen.x || rb.width >= screen.x) continue;
+      if (Inside(ra, rb) || Inside(rb, ra)) continue;
       EXPECT_FALSE(Overlap(ra, rb)) << a->name << " lies over " << b->name;
     }
   }
@@ -230,7 +253,10 @@ TEST_P(PlayersControlsTest, TheHudLeavesTheControlsFreeAtEverySizeAndSide) {
   EXPECT_EQ(l.gas.center().x < middle, GetParam().leftHanded) << "the pedals' side";
   EXPECT_EQ(l.wheelCentre.x > middle, GetParam().leftHanded) << "the steering's side";
   EXPECT_LT(l.left.x, l.right.x) << "the left arrow stays the left one";
-  EXPECT_NEAR(l.gas.height, 200.0f * GetParam().size * GetParam().screen.y / 720.0f, 0.01f);
+  if (GetParam().screen.x >= GetParam().screen.y) {
+    EXPECT_NEAR(l.gas.height, 200.0f * GetParam().size * GetParam().screen.y / 720.0f, 0.01f);
+  }
+  ExpectThumbSized(l);
 
   struct Press {
     platform::Rect at;
@@ -268,6 +294,9 @@ TEST_P(PlayersControlsTest, TheSchoolsHudLeavesTheControlsFreeToo) {
   ASSERT_NE(pointer, nullptr);
   const float x = platform::WorldRectOf(*pointer, screen).center().x;
   EXPECT_LT(std::abs(x - layout().brake.center().x), 10.0f);
+  // The indicators' pointers stand at their buttons (on them, if need be) and cover no other
+  // control while they show.
+  std::vector<platform::GameObject*> others = ChildrenOf("Canvas/GamePlay");
   for (const char* name : {"LeftIndicator", "RightIndicator"}) {
     const std::string path = std::string("Canvas/GamePlay/") + name;
     platform::GameObject* button = platform::FindObject(path, true);
@@ -275,8 +304,31 @@ TEST_P(PlayersControlsTest, TheSchoolsHudLeavesTheControlsFreeToo) {
     ASSERT_TRUE(button && over) << name;
     const platform::Rect b = platform::WorldRectOf(*button, screen);
     const platform::Rect p = platform::WorldRectOf(*over, screen);
-    EXPECT_NEAR(p.y + p.height, b.y, 1.0f) << name << "'s pointer stands on it";
-    EXPECT_TRUE(p.x < b.x + b.width && b.x < p.x + p.width) << name << "'s pointer is over it";
+    const Vec2 gap =
+        glm::max(glm::abs(p.center() - b.center()) - (p.size() + b.size()) * 0.5f, Vec2{0.0f});
+    EXPECT_LE(glm::length(gap), p.height * 0.5f) << name << "'s pointer is at it";
+    for (platform::GameObject* go : others) {
+      if (!go || go == over || go == button || go->name.ends_with("Pointer")) continue;
+      const platform::Rect r = platform::WorldRectOf(*go, screen);
+      if (r.width >= screen.x) continue;
+      EXPECT_FALSE(Overlap(p, r)) << name << "'s pointer covers " << go->name;
+    }
+  }
+}
+
+// Turning the phone mid-level lays the HUD out for the new shape on the next frame.
+TEST_F(CareerDrivingControlsTest, TurningThePhoneLaysTheHudOutAtOnce) {
+  UseScreen({844, 390});
+  StartLevel(1);
+  for (const Vec2 screen : {Vec2{390, 844}, Vec2{844, 390}, Vec2{412, 915}}) {
+    UseScreen(screen);
+    Step();
+    const DrivingControls::Layout l = layout();
+    ExpectThumbSized(l);
+    std::vector<platform::GameObject*> hud = ChildrenOf("Canvas/GamePlayPanel");
+    hud.push_back(platform::FindObject("Canvas/ChatWindow", true));
+    ExpectClearOfControls(hud, l);
+    ExpectApart(hud);
   }
 }
 
@@ -292,7 +344,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlsCase{"LargeTablet", 1.2f, false, {1024, 768}},
                       ControlsCase{"Phone", 1.0f, false, {844, 390}},
                       ControlsCase{"PhoneLeftHanded", 1.0f, true, {844, 390}},
-                      ControlsCase{"LargePhone", 1.2f, true, {844, 390}}),
+                      ControlsCase{"LargePhone", 1.2f, true, {844, 390}},
+                      ControlsCase{"Upright", 1.0f, false, {390, 844}},
+                      ControlsCase{"UprightLeftHanded", 1.0f, true, {390, 844}},
+                      ControlsCase{"SmallUpright", 0.5f, false, {360, 800}},
+                      ControlsCase{"NarrowUprightLeftHanded", 1.0f, true, {360, 800}},
+                      ControlsCase{"LargeUpright", 1.2f, false, {412, 915}},
+                      ControlsCase{"LargeUprightLeftHanded", 2.0f, true, {412, 915}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
