@@ -77,14 +77,14 @@ void CustomAnalytics::LevelIsStarted(int number) {
   LevelProgressionEvent(number, 0, ProgressionStatus::Start);
 }
 
-void CustomAnalytics::LevelIsCompleted(int number) {
+void CustomAnalytics::LevelIsCompleted(int number, int timeTaken) {
   eventMessage(platform::Format("Level_{0}_C", number));
-  LevelProgressionEvent(number, 0, ProgressionStatus::Complete);
+  LevelProgressionEvent(number, timeTaken, ProgressionStatus::Complete);
 }
 
-void CustomAnalytics::LevelIsFailed(int number) {
+void CustomAnalytics::LevelIsFailed(int number, int timeTaken) {
   eventMessage(platform::Format("Level_{0}_F", number));
-  LevelProgressionEvent(number, 0, ProgressionStatus::Fail);
+  LevelProgressionEvent(number, timeTaken, ProgressionStatus::Fail);
 }
 
 void CustomAnalytics::GotCoins(int amount, CurrencySourceOfGain sourceOfGain, int level) {

@@ -48,8 +48,11 @@ class CustomAnalytics : public platform::Behaviour {
   void OnDestroy() override;
 
   static void LevelIsStarted(int number);
-  static void LevelIsCompleted(int number);
-  static void LevelIsFailed(int number);
+  static void LevelIsCompleted(int number) { LevelIsCompleted(number, 0); }
+  static void LevelIsFailed(int number) { LevelIsFailed(number, 0); }
+  /// A level ended after `timeTaken` whole seconds of play.
+  static void LevelIsCompleted(int number, int timeTaken);
+  static void LevelIsFailed(int number, int timeTaken);
   static void GotCoins(int amount, CurrencySourceOfGain sourceOfGain, int level);
   static void LostCoins(int amount, CurrencySourceOfLoss source, int indexOfItem);
   static void AdCall(int status, int typeOfAd, const std::string& companyName,

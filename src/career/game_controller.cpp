@@ -20,6 +20,11 @@
 namespace game {
 namespace {
 
+/// How long the player has driven the level the scene's director runs.
+int SecondsPlayed() {
+  return LevelController::Instance ? LevelController::Instance->SecondsPlayed() : 0;
+}
+
 using platform::PrefsStore;
 
 void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
@@ -240,7 +245,7 @@ void GameController::LevelClear() {
     PrefsStore::SetInt(prefs_keys::kLevelsCleared, Saturate(std::int64_t{level} + 1));
   }
   PrefsStore::Save();
-  CustomAnalytics::LevelIsCompleted(level);
+  CustomAnalytics::LevelIsCompleted(level, SecondsPlayed());
 }
 
 LevelRewards GameController::ComputeRewards(int level, float timeLeft, int timesHit, int r1, int r2,
@@ -292,7 +297,7 @@ void GameController::LevelFail() {
   Show(goCuePanel, false);
   Show(levelFailPanel, true);
   Invoke(kMuteAndFreezeCall, kFailFreezeDelay, [this] { MuteAndFreeze(); });
-  CustomAnalytics::LevelIsFailed(PrefsStore::GetInt(prefs_keys::kCurrentLevel));
+  CustomAnalytics::LevelIsFailed(PrefsStore::GetInt(prefs_keys::kCurrentLevel), SecondsPlayed());
 }
 
 void GameController::MuteAndFreeze() {

@@ -1,5 +1,7 @@
 #include "career/level_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -199,6 +201,7 @@ void LevelController::SkipInstruction() {
   // ran out of time while its instruction was up stays on its panel.
   if (levelStarted_ || controller->isLevelOver()) return;
   levelStarted_ = true;
+  startedAt_ = platform::Time::time;
   CustomAnalytics::LevelIsStarted(CurrentLevel + 1);
   Show(controller->gamePlayPanel, true);
   StartLevel();
@@ -389,11 +392,18 @@ void LevelController::Finish(const char* message) {
   if (GameController* controller = GameController::instance.get()) {
     // A level the clock has already ended gets no confetti.
     if (controller->isLevelOver()) return;
+    if (finishedAt_ < 0.0) finishedAt_ = platform::Time::time;
     Show(controller->coinsSpread, false);
     Show(controller->confetti, true);
     controller->callLevelClear();
   }
   Log::Info(message);
+}
+
+int LevelController::SecondsPlayed() const {
+  if (!levelStarted_) return 0;
+  const double end = finishedAt_ >= 0.0 ? finishedAt_ : platform::Time::time;
+  return static_cast<int>(std::lround(std::max(0.0, end - startedAt_)));
 }
 
 void LevelController::ShowCoins() { StartRoutine(CoinBurst()); }

@@ -107,6 +107,10 @@ class LevelController : public platform::Behaviour {
   /// Puts the cast inside the bus for the next drop-off stop.
   void PlacePassengersAfterDrop();
 
+  /// Whole seconds of game time the player has driven the level: from its start to the last
+  /// stop served, or to now while it runs; 0 before it started.
+  [[nodiscard]] int SecondsPlayed() const;
+
   static bool IsPickFirst(int levelNo) { return InSet(kPickFirstLevels, levelNo); }
   static bool IsDropFirst(int levelNo) { return InSet(kDropFirstLevels, levelNo); }
 
@@ -134,6 +138,8 @@ class LevelController : public platform::Behaviour {
 
   platform::RoutineHandle typewriter_;
   bool levelStarted_ = false;
+  double startedAt_ = 0.0;    // game time the level started at
+  double finishedAt_ = -1.0;  // and the last stop was served at, once it was
 };
 
 }  // namespace game

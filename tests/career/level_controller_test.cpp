@@ -497,6 +497,34 @@ INSTANTIATE_TEST_SUITE_P(
         StopOrderCase{"DropThenPick", 9, 1, 1, {"drop0", "pick0"}, kDropFirstDone}),
     [](const ::testing::TestParamInfo<StopOrderCase>& p) { return std::string(p.param.name); });
 
+// The level's progression line tells the game time the player drove it: from the start to the
+// last stop served (not the clear's wait after it), or to the clock running out.
+TEST_F(LevelControllerTest, TheLevelsEndIsLoggedWithTheTimeItWasPlayed) {
+  Build({Mission(0, 1, 1)});
+  StartScene();
+  lc->showcutscene();
+  StepFor(2.0);  // reading the instruction is no driving
+  lc->SkipInstruction();
+  StepFor(20.0);
+  ServeStop();
+  StepFor(21.0);
+  ServeStop();
+  ASSERT_TRUE(gc->isClearPending());
+  StepFor(3.1);
+  EXPECT_TRUE(LogContains("Level Progression Event : Level 1 : Complete in 41 seconds"));
+  EXPECT_EQ(lc->SecondsPlayed(), 41);
+}
+
+TEST_F(LevelControllerTest, ALevelLostToTheClockIsLoggedWithTheTimeItWasPlayed) {
+  Build({Mission(0, 1, 1)});
+  StartScene();
+  lc->showcutscene();
+  lc->SkipInstruction();
+  StepFor(12.0);
+  gc->LevelFail();
+  EXPECT_TRUE(LogContains("Level Progression Event : Level 1 : Fail in 12 seconds"));
+}
+
 TEST_F(LevelControllerTest, LevelsAfterTheTenthArmNoStop) {
   PrefsStore::SetInt(keys::kCurrentLevel, 11);
   Build({Mission(10, 1, 1)});
