@@ -342,7 +342,7 @@ void BuildLevelFailPanel(GameObject* canvas, GameController& gc) {
   GameObject* panel = ui::Panel("LevelFailPanel", canvas, Color{0.25f, 0.03f, 0.03f, 0.9f});
   gc.levelFailPanel = panel;
   ui::Label("Title", panel, {0, 200}, {700, 70}, "Time's up!", 48);
-  ui::Label("Message", panel, {0, 100}, {900, 50},
+  ui::Label("Message", panel, {0, 100}, {640, 80},
             "The passengers missed their stop. Try the level again?", 26);
   Bind(ui::MakeButton("Restart", panel, {140, -200}, {220, 64}, "Try again"), gc,
        [](GameController& g) { g.LevelFailOption(1); });
@@ -355,15 +355,16 @@ void BuildInstructionPanel(GameObject* canvas, GameController& gc,
                            const std::function<void()>& onSkip) {
   GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.35f});
   gc.instructionPanel = panel;
-  // The card behind the title, the typed instruction and the button; drawn first.
-  auto* card = ui::Element("Card", panel, {0, 0}, {840, 380})->AddComponent<platform::Image>();
+  // The card behind the title, the typed instruction and the button; drawn first. It fits
+  // a canvas 720 wide, as on a phone held upright.
+  auto* card = ui::Element("Card", panel, {0, 0}, {700, 380})->AddComponent<platform::Image>();
   card->color = Color{0.04f, 0.06f, 0.1f, 0.82f};
   card->sprite = "hud_card";
   card->raycastTarget = false;
-  ui::Label("Title", panel, {0, 146}, {760, 60}, "Your mission", 40);
+  ui::Label("Title", panel, {0, 146}, {640, 60}, "Your mission", 40);
   // The renderer wraps a text at its rectangle's width, so long instructions
   // run over several centred lines inside the card.
-  auto* text = ui::Label("InstructionText", panel, {0, 20}, {760, 180}, "", 28);
+  auto* text = ui::Label("InstructionText", panel, {0, 20}, {640, 180}, "", 28);
   text->alignment = platform::Text::Alignment::UpperCenter;
   text->lineSpacing = 1.15f;
   gc.instructionText = text;
@@ -511,8 +512,8 @@ CareerHud BuildCareerHud(GameController& gc, PassengerMsgsController& messages,
   BuildLevelFailPanel(canvas, gc);
 
   GameObject* loading = ui::Panel("LoadingPanelStatic", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
-  ui::Label("Title", loading, {0, 40}, {900, 80}, "Kerbside", 54);
-  gc.loadingPaneltext = ui::Label("Message", loading, {0, -220}, {900, 50}, "", 26);
+  ui::Label("Title", loading, {0, 40}, {700, 80}, "Kerbside", 54);
+  gc.loadingPaneltext = ui::Label("Message", loading, {0, -220}, {700, 50}, "", 26);
   gc.loadingPanelStatic = loading;
   loading->SetActive(false);
 

@@ -84,8 +84,8 @@ void KeysOf(platform::Button* button, const char* action) {
 /// The loading bar: a bar that fills over the five seconds the panel stays, with DS_LoadBar.
 void BuildLoadingPanel(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("LoadingPanel", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
-  ui::Label("Title", panel, {0, 60}, {900, 80}, "Driving School", 54);
-  ui::Label("Message", panel, {0, -40}, {900, 40}, "Preparing your lesson...", 26);
+  ui::Label("Title", panel, {0, 60}, {700, 80}, "Driving School", 54);
+  ui::Label("Message", panel, {0, -40}, {700, 40}, "Preparing your lesson...", 26);
   Picture("Track", panel, {0, -120}, {620, 26}, Color{0.2f, 0.22f, 0.28f, 1.0f});
   auto* bar = Picture("Bar", panel, {0, -120}, {612, 18}, Color{0.3f, 0.8f, 0.4f, 1.0f});
   bar->type = platform::Image::Type::Filled;
@@ -102,11 +102,11 @@ void BuildLoadingPanel(GameObject* canvas, DS_GameController& gc) {
 
 void BuildInstructionPanel(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.35f});
-  Picture("Card", panel, {0, 0}, {860, 420}, kCard, "hud_card");
+  Picture("Card", panel, {0, 0}, {700, 420}, kCard, "hud_card");
   auto* handler = panel->AddComponent<game::DS_InstructionHandler>();
-  handler->instruction_Icon = Picture("Icon", panel, {-340, 150}, {80, 80}, Color::white(), "");
-  handler->instruction_ContextTitle = ui::Label("Title", panel, {40, 150}, {640, 60}, "", 40);
-  auto* text = ui::Label("InstructionText", panel, {0, 10}, {780, 200}, "", 28);
+  handler->instruction_Icon = Picture("Icon", panel, {-280, 150}, {80, 80}, Color::white(), "");
+  handler->instruction_ContextTitle = ui::Label("Title", panel, {40, 150}, {520, 60}, "", 40);
+  auto* text = ui::Label("InstructionText", panel, {0, 10}, {640, 200}, "", 28);
   text->alignment = platform::Text::Alignment::UpperCenter;
   text->lineSpacing = 1.15f;
   auto* typer = text->gameObject().AddComponent<game::DS_TypeWriterEffect>();
@@ -120,11 +120,11 @@ void BuildInstructionPanel(GameObject* canvas, DS_GameController& gc) {
 
 void BuildAlertPanel(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("AlertPanel", canvas, Color{0, 0, 0, 0.25f});
-  Picture("Card", panel, {0, 40}, {760, 300}, Color{0.3f, 0.12f, 0.04f, 0.9f}, "hud_card");
+  Picture("Card", panel, {0, 40}, {700, 300}, Color{0.3f, 0.12f, 0.04f, 0.9f}, "hud_card");
   auto* handler = gc.missionInstructionPanel->GetComponent<game::DS_InstructionHandler>();
-  handler->alert_Icon = Picture("Icon", panel, {-300, 130}, {70, 70}, Color::white(), "");
-  handler->alert_ContextTitle = ui::Label("Title", panel, {30, 130}, {560, 56}, "", 36);
-  handler->alert_Context = ui::Label("Text", panel, {0, 40}, {700, 100}, "", 26);
+  handler->alert_Icon = Picture("Icon", panel, {-270, 130}, {70, 70}, Color::white(), "");
+  handler->alert_ContextTitle = ui::Label("Title", panel, {30, 130}, {500, 56}, "", 36);
+  handler->alert_Context = ui::Label("Text", panel, {0, 40}, {640, 100}, "", 26);
   auto* ok = ui::HudButton("OK", panel, {0, -60}, {200, 60}, "OK");
   Bind(ok, gc, [](DS_GameController& g) { g.AlertOK(); });
   KeysOf(ok, platform::actions::kSkip);
@@ -352,7 +352,7 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   }
 
   GameObject* blends = ui::Element("CameraBlend", panel, {0, -160}, {760, 70});
-  ui::Label("Label", blends, {-330, 0}, {100, 40}, "Camera", 20);
+  ui::Label("Label", blends, {-300, 0}, {90, 40}, "Camera", 20);
   using Blend = void (DS_GameController::*)();
   const std::array<std::tuple<const char*, const char*, Blend>, 4> styles{{
       {"Cut", "Cut", &DS_GameController::CameraBlendCut},

@@ -316,6 +316,40 @@ TEST_P(PlayersControlsTest, TheSchoolsHudLeavesTheControlsFreeToo) {
   }
 }
 
+/// Every piece of every panel under `root` (shown now or later) lies on the screen, but for
+/// the layers over the whole of it.
+void ExpectAllOnScreen(platform::GameObject& root) {
+  const Vec2 screen = platform::Screen::size();
+  std::vector<platform::Transform*> open{&root.transform()};
+  while (!open.empty()) {
+    platform::Transform* t = open.back();
+    open.pop_back();
+    for (platform::Transform* child : t->children()) open.push_back(child);
+    platform::GameObject& go = t->gameObject();
+    if (!go.GetComponent<platform::RectTransform>()) continue;
+    const platform::Rect r = platform::WorldRectOf(go, screen);
+    if (r.width >= screen.x - 1.0f || r.height >= screen.y - 1.0f) continue;
+    const bool on = r.x >= -1.0f && r.y >= -1.0f && r.x + r.width <= screen.x + 1.0f &&
+                    r.y + r.height <= screen.y + 1.0f;
+    EXPECT_TRUE(on) << go.name << " under " << (t->parent() ? t->parent()->objectName() : "")
+                    << " at " << r.x << "," << r.y << " " << r.width << " x " << r.height;
+  }
+}
+
+// Upright, the dialogs of both driving HUDs fit the screen's width too.
+TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
+  for (const Vec2 screen : {Vec2{390, 844}, Vec2{360, 800}}) {
+    UseScreen(screen);
+    StartLevel(1);
+    ExpectAllOnScreen(*platform::FindObject("Canvas", true));
+    platform::PrefsStore::SetInt(keys::kMode, 2);
+    platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
+    platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
+    StepFrames(2);
+    ExpectAllOnScreen(*platform::FindObject("Canvas", true));
+  }
+}
+
 // Turning the phone mid-level lays the HUD out for the new shape on the next frame.
 TEST_F(CareerDrivingControlsTest, TurningThePhoneLaysTheHudOutAtOnce) {
   UseScreen({844, 390});
