@@ -12,7 +12,7 @@
 namespace platform {
 
 void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
-  boxes_.clear();
+  gathered_.clear();
   widest_ = 0.0f;
   // What the look ahead's query may report: solid parts of bodies on the mask.
   // Those all sit in their body's own collision object (a collider of a body
@@ -22,11 +22,34 @@ void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
     const btRigidBody* body = slot->body.get();
     const btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
     if (!proxy || (slot->layerBits & layerMask) == 0) continue;
-    boxes_.push_back({ToVec(proxy->m_aabbMin), ToVec(proxy->m_aabbMax)});
-    widest_ = std::max(widest_, boxes_.back().max.x - boxes_.back().min.x);
+    gathered_.push_back({ToVec(proxy->m_aabbMin), ToVec(proxy->m_aabbMax)});
+    widest_ = std::max(widest_, gathered_.back().max.x - gathered_.back().min.x);
   }
-  std::sort(boxes_.begin(), boxes_.end(),
-            [](const Box& a, const Box& b) { return a.min.x < b.min.x; });
+  SortOrder();
+  boxes_.clear();
+  for (std::size_t i : order_) boxes_.push_back(gathered_[i]);
+}
+
+void BodyBoxes::SortOrder() {
+  auto left = [this](std::size_t i) { return gathered_[i].min.x; };
+  if (order_.size() != gathered_.size()) {
+    order_.resize(gathered_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+    return;
+  }
+  // The same bodies as at the last step, most of them standing or barely
+  // moved: last step's order is all but sorted already, and an insertion sort
+  // finishes it in about one pass. (Should the bodies have changed, it still
+  // sorts, only with more moves.)
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    const std::size_t index = order_[i];
+    const float x = left(index);
+    std::size_t j = i;
+    for (; j > 0 && left(order_[j - 1]) > x; --j) order_[j] = order_[j - 1];
+    order_[j] = index;
+  }
 }
 
 bool BodyBoxes::AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,

@@ -4,6 +4,7 @@
 // so that a car with none of them in reach asks the physics nothing. A box is
 // the broadphase's own, which holds the body's shapes, so a car that skips
 // its query would have been told of no body anyway.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -26,8 +27,13 @@ class BodyBoxes {
     Vec3 min;
     Vec3 max;
   };
-  std::vector<Box> boxes_;  // by their smallest x
-  float widest_ = 0.0f;     // the largest extent along x of any box
+  /// Puts `order_` in the order of the gathered boxes' smallest x.
+  void SortOrder();
+
+  std::vector<Box> gathered_;       // in the order of the world's bodies
+  std::vector<std::size_t> order_;  // indexes into gathered_, by smallest x
+  std::vector<Box> boxes_;          // by their smallest x
+  float widest_ = 0.0f;             // the largest extent along x of any box
 };
 
 }  // namespace platform

@@ -214,9 +214,17 @@ void TrafficSystem::CornerControls(int a, int b, Vec3& p0, Vec3& p1, Vec3& p2) c
 }
 
 float TrafficSystem::CornerLength(int a, int b) const {
-  auto key = std::make_pair(a, b);
-  auto it = cornerLengths_.find(key);
-  if (it != cornerLengths_.end()) return it->second;
+  // Asked a few times per car and step: a lane's few corners are kept with the lane.
+  if (a >= 0 && static_cast<std::size_t>(a) >= cornerLengths_.size()) {
+    cornerLengths_.resize(static_cast<std::size_t>(a) + 1);
+  }
+  std::vector<std::pair<int, float>>* corners =
+      a >= 0 ? &cornerLengths_[static_cast<std::size_t>(a)] : nullptr;
+  if (corners) {
+    for (const auto& [next, known] : *corners) {
+      if (next == b) return known;
+    }
+  }
   Vec3 p0, p1, p2;
   CornerControls(a, b, p0, p1, p2);
   constexpr int kSteps = 10;
@@ -229,7 +237,7 @@ float TrafficSystem::CornerLength(int a, int b) const {
     prev = p;
   }
   length = std::max(length, 0.1f);
-  cornerLengths_[key] = length;
+  if (corners) corners->emplace_back(b, length);
   return length;
 }
 

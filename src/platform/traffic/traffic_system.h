@@ -110,7 +110,8 @@ class TrafficSystem : public Behaviour {
   mutable bool bodyBoxesBuilt_ = false;
   std::map<int, std::vector<TrafficCar*>> junctions_;  // node id -> the cars crossing it
   std::map<std::array<int, 4>, bool> conflicts_;
-  mutable std::map<std::pair<int, int>, float> cornerLengths_;
+  // By the lane a car comes from: the lanes it may turn into and the corner's length.
+  mutable std::vector<std::vector<std::pair<int, float>>> cornerLengths_;
   bool running_ = false;
   int spawned_ = 0;
   int respawns_ = 0;

@@ -1,0 +1,64 @@
+#include "platform/traffic/body_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "support/engine_fixture.h"
+
+namespace {
+using namespace platform;
+
+class BodyBoxesTest : public testing_support::EngineTest {
+ protected:
+  /// A 2 m box on a kinematic body at `x` along the road.
+  GameObject* MakeBody(float x) {
+    GameObject* go = Create("Body");
+    go->transform().SetPosition(Vec3{x, 1.0f, 0.0f});
+    go->AddComponent<Rigidbody>()->isKinematic = true;
+    go->AddComponent<BoxCollider>()->size = Vec3{2.0f};
+    return go;
+  }
+
+  /// A look of 1 m half size at `x`, after gathering the boxes as a traffic step does.
+  bool Near(float x) {
+    return boxes_.AnyOverlap(Vec3{x, 1.0f, 0.0f}, Vec3{1.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f}, 0.0f);
+  }
+  void Gather() {
+    boxes_.Build(Engine::Get().GetSystem<PhysicsWorld>(), LayerMask::kDefaultRaycastLayers);
+  }
+
+  BodyBoxes boxes_;
+};
+
+// The boxes are kept in the order of their left side from one step to the
+// next; bodies that overtake each other must still be found where they are.
+TEST_F(BodyBoxesTest, BodiesThatChangeOrderAreFoundWhereTheyAreNow) {
+  std::array<GameObject*, 3> bodies = {MakeBody(0.0f), MakeBody(10.0f), MakeBody(20.0f)};
+  StepFrames(2);
+  Gather();
+  for (float x : {0.0f, 10.0f, 20.0f}) EXPECT_TRUE(Near(x)) << x;
+  EXPECT_FALSE(Near(30.0f));
+
+  // The first goes far right, the last far left: the order turns round.
+  bodies[0]->transform().SetPosition(Vec3{40.0f, 1.0f, 0.0f});
+  bodies[2]->transform().SetPosition(Vec3{-20.0f, 1.0f, 0.0f});
+  StepFrames(2);
+  Gather();
+  for (float x : {-20.0f, 10.0f, 40.0f}) EXPECT_TRUE(Near(x)) << x;
+  for (float x : {0.0f, 20.0f, 30.0f}) EXPECT_FALSE(Near(x)) << x;
+
+  // One body fewer: the boxes are gathered afresh.
+  DestroyImmediate(bodies[1]);
+  StepFrames(2);
+  Gather();
+  EXPECT_FALSE(Near(10.0f));
+  EXPECT_TRUE(Near(-20.0f));
+  EXPECT_TRUE(Near(40.0f));
+}
+
+}  // namespace
