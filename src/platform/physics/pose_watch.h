@@ -52,6 +52,8 @@ struct PoseWatch {
   /// Moved: the same chain of transforms with another pose; Reparented: the chain itself changed.
   /// A chain found as it was takes the stamp it has now.
   [[nodiscard]] Change Check(Transform& t0) {
+    // A collider on its body's own object has no chain of its own to watch.
+    if (links.empty()) return &t0 != stop ? Change::Reparented : Change::None;
     if (&t0 == from && t0.poseStamp() == stamp) return Change::None;
     Transform* t = &t0;
     Change change = Change::None;
