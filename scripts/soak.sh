@@ -46,7 +46,6 @@ click Canvas/InstructionPanel/Skip
 click Canvas/GamePlayPanel/Pause
 click Canvas/PausePanel/Home
 wait-until scene MainMenu timeout 120
-log clear
 print memory
 LOOP
   done

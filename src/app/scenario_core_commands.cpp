@@ -354,7 +354,7 @@ void RegisterCoreCommands(ScenarioRegistry& registry) {
   });
 
   registry.Add("log clear", "log clear", [](ScenarioContext& ctx) {
-    // A long run keeps every line otherwise; a soak clears it so memory measures the game.
+    // Forgets the lines so far, so a later `expect no-log` vouches only for what follows.
     if (ctx.ArgCount(0)) platform::Log::ClearCapture();
   });
 
