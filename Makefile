@@ -47,12 +47,13 @@ test-asan: build-asan
 	$(XRUN) ctest --preset asan
 
 # Every fuzz target for a few seconds (about a minute in all), so a regression shows;
-# `make fuzz` runs each for FUZZ_SECONDS (60 by default), longer when asked.
-test-fuzz: deps
+# `make fuzz` runs each for FUZZ_SECONDS (60 by default), longer when asked. The
+# targets are built by the sanitizer build, on the libraries its tests ran.
+test-fuzz: build-asan
 	bash scripts/fuzz.sh 7
 
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: build-asan
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The soak loops menu -> level -> next -> restart -> home under the sanitizers with the

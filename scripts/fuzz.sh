@@ -13,8 +13,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(city career buses drivingschool controls career_scene hud menu scenario command_line prefs)
 fi
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+# The fuzz targets are part of the sanitizer build (build/asan/fuzz); what they find
+# stays in build/fuzz.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/findings
 failed=()
@@ -22,7 +24,7 @@ for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   echo "fuzz_$t: ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "build/asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=8192 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$t-" \
       "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1; then
     failed+=("$t")

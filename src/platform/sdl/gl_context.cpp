@@ -155,8 +155,16 @@ void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace platform::sdl
 
-#if defined(__SANITIZE_ADDRESS__)
 // The session bus library SDL's video starts keeps one buffer to the end of the process;
 // it is the system's, not the game's, and would fail every sanitized run that opens a window.
+// (GCC says it sanitizes addresses with a macro, clang with a feature test.)
+#if defined(__SANITIZE_ADDRESS__)
+#define KERBSIDE_SUPPRESS_DBUS_LEAK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERBSIDE_SUPPRESS_DBUS_LEAK 1
+#endif
+#endif
+#if defined(KERBSIDE_SUPPRESS_DBUS_LEAK)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
