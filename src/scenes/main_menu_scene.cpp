@@ -120,7 +120,8 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
   GameObject* panel = SkyPanel("LandingPanel", canvas, setup.background);
   const UiLayout& layout = setup.layout;
   const auto place = [&](const char* name) { return layout.Of(name); };
-  ui::Label("Title", panel, place("Title").at, place("Title").size, "Kerbside", 72);
+  auto* title = ui::Label("Title", panel, place("Title").at, place("Title").size, "Kerbside", 72);
+  PlaceUpright(title->gameObject(), place("Title"));
   const struct {
     const char* name;
     const char* text;
@@ -132,10 +133,12 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
                  {"Quit", "Quit", 5, Color{0.7f, 0.25f, 0.25f, 1}}};
   for (const auto& b : buttons) {
     auto* button = Button(b.name, panel, place(b.name).at, place(b.name).size, b.text, b.colour);
+    PlaceUpright(button->gameObject(), place(b.name));
     const int value = b.value;
     Bind(button, menu, [value](mainMenuController& m) { m.landingPanelFunction(value); });
   }
   auto* share = Button("Share", panel, place("Share").at, place("Share").size, "Share");
+  PlaceUpright(share->gameObject(), place("Share"));
   auto* sharer = share->gameObject().AddComponent<ShareButton>();
   sharer->storeLink = setup.storeLink;
   share->onClick.AddListener([ref = Ref<ShareButton>(sharer)] {
@@ -143,6 +146,8 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
   });
   auto* notice = panel->AddComponent<MenuNotice>();
   notice->text = ui::Label("Notice", panel, {0, -290}, {760, 40}, "", 18);
+  // Upright, below the stack of buttons the layout makes there.
+  PlaceUpright(notice->text->gameObject(), UiPlace{{0, -290}, {760, 40}, true, {0, -880}, 2.0f});
   notice->text->color = Color{1.0f, 0.9f, 0.5f, 1.0f};
   notice->Refresh();
   menu.landingPanel = panel;
@@ -574,6 +579,7 @@ void BuildMainMenuScene(platform::Scene&) {
   auto* coins = ui::Label("Coins", canvas, setup.layout.Of("Coins").at,
                           setup.layout.Of("Coins").size, "0", 30);
   coins->color = kGold;
+  PlaceUpright(coins->gameObject(), setup.layout.Of("Coins"));
   menu->CoinText.insert(menu->CoinText.begin(), coins);
   BuildCashPanel(canvas, *menu);
 

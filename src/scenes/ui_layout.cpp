@@ -4,6 +4,7 @@
 
 #include "scenes/data_files.h"
 #include "scenes/data_object.h"
+#include "ui/upright_place.h"
 
 namespace game::scenes {
 namespace {
@@ -29,8 +30,15 @@ UiLayout UiLayout::FromJson(const nlohmann::json& data, const std::string& fileN
   UiLayout layout;
   for (const std::string& name : names) {
     const DataObject place = root.Object(name);
-    layout.places_[name] =
-        UiPlace{place.Pair("at", -kReach, kReach), place.Pair("size", 0.0, kReach)};
+    UiPlace& at = layout.places_[name];
+    at.at = place.Pair("at", -kReach, kReach);
+    at.size = place.Pair("size", 0.0, kReach);
+    if (data[name].contains("upright")) {
+      const DataObject upright = place.Object("upright");
+      at.hasUpright = true;
+      at.uprightAt = upright.Pair("at", -kReach, kReach);
+      at.uprightScale = upright.Number("scale", 0.25, 8.0);
+    }
   }
   for (const auto& [name, value] : data.items()) {
     if (std::find(names.begin(), names.end(), name) == names.end()) {
@@ -38,6 +46,15 @@ UiLayout UiLayout::FromJson(const nlohmann::json& data, const std::string& fileN
     }
   }
   return layout;
+}
+
+void PlaceUpright(platform::GameObject& control, const UiPlace& place) {
+  if (!place.hasUpright) return;
+  auto* upright = control.AddComponent<UprightPlace>();
+  upright->sidewaysAt = place.at;
+  upright->uprightAt = place.uprightAt;
+  upright->uprightScale = place.uprightScale;
+  upright->Apply();
 }
 
 const UiPlace& UiLayout::Of(const std::string& name) const { return places_.at(name); }

@@ -13,16 +13,21 @@
 
 namespace game::scenes {
 
-/// One control's place on its parent.
+/// One control's place on its parent, and where it stands on a screen held upright, drawn
+/// `uprightScale` times as large, when the data gives one ("upright": {"at", "scale"}).
 struct UiPlace {
   platform::Vec2 at{0.0f};
   platform::Vec2 size{0.0f};
+  bool hasUpright = false;
+  platform::Vec2 uprightAt{0.0f};
+  float uprightScale = 1.0f;
 };
 
 /// The places of a canvas's controls, by name.
 class UiLayout {
  public:
-  /// Reads `data` (an object of name → {"at": [x, y], "size": [w, h]}); a name of `names`
+  /// Reads `data` (an object of name → {"at": [x, y], "size": [w, h]}, and optionally
+  /// "upright": {"at": [x, y], "scale": s}); a name of `names`
   /// missing, or one more, is a DataError naming `fileName`.
   static UiLayout FromJson(const nlohmann::json& data, const std::string& fileName,
                            const std::vector<std::string>& names);
@@ -33,6 +38,9 @@ class UiLayout {
  private:
   std::map<std::string, UiPlace> places_;
 };
+
+/// Gives `control` its upright place when `place` has one.
+void PlaceUpright(platform::GameObject& control, const UiPlace& place);
 
 /// The names of the HUD controls the career scene's builder places.
 const std::vector<std::string>& HudPlaces();

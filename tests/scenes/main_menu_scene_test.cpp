@@ -146,6 +146,47 @@ TEST_F(MainMenuSceneTest, TheShowroomNamesEachBusAsItsDataDoesAndDrivesItIn) {
   EXPECT_LT(glm::length(bus->transform().position() - middle->transform().position()), 0.01f);
 }
 
+// Held upright, the landing panel's buttons stand one under another, a thumb's press high,
+// on the screen and apart; turned sideways they are back in their places.
+TEST_F(MainMenuSceneTest, TheLandingPanelIsLaidOutForAPhoneHeldUpright) {
+  const char* const buttons[] = {"Play", "Garage", "Settings", "Quit", "Share"};
+  struct SidewaysAfter {
+    ~SidewaysAfter() {
+      platform::Screen::width = 1280;
+      platform::Screen::height = 720;
+    }
+  } restore;
+  platform::Screen::width = 390;
+  platform::Screen::height = 844;
+  Load();
+  const platform::Vec2 screen = platform::Screen::size();
+  std::vector<platform::Rect> rects;
+  for (const char* name : buttons) {
+    GameObject* go = Find(std::string("Canvas/LandingPanel/") + name);
+    ASSERT_NE(go, nullptr);
+    const platform::Rect r = platform::WorldRectOf(*go, screen);
+    EXPECT_GE(r.height, 44.0f) << name;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y)
+        << name << " runs off the screen";
+    for (const platform::Rect& other : rects) {
+      EXPECT_TRUE(r.y >= other.y + other.height) << name << " is not below the one before";
+    }
+    rects.push_back(r);
+  }
+  platform::Screen::width = 1280;
+  platform::Screen::height = 720;
+  Step();
+  const platform::Rect play =
+      platform::WorldRectOf(*Find("Canvas/LandingPanel/Play"), platform::Screen::size());
+  EXPECT_NEAR(play.height, 84.0f, 0.5f) << "sideways, the design's size";
+  // Upright again, a press lands where the button is drawn.
+  platform::Screen::width = 390;
+  platform::Screen::height = 844;
+  Step();
+  platform::Selectable* tapped = platform::UiEventSystem::Get().Tap(rects[0].center());
+  EXPECT_EQ(tapped, ButtonAt("Canvas/LandingPanel/Play"));
+}
+
 TEST_F(MainMenuSceneTest, TheShareButtonSharesTheTextWithTheStoreLink) {
   PrefsStore::SetInt(keys::kFirstTime, 1);
   Load();

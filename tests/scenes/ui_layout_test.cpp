@@ -21,6 +21,17 @@ TEST(UiLayoutDataTest, GivesEachNamedControlItsPlace) {
   EXPECT_EQ(layout.Of("Horn").at, (platform::Vec2{-1, 0}));
 }
 
+TEST(UiLayoutDataTest, AControlMayHaveAnUprightPlaceOfItsOwn) {
+  const json data = json::parse(R"({"Pause": {"at": [590, 320], "size": [80, 60],
+                                              "upright": {"at": [0, 900], "scale": 2}},
+                                    "Horn": {"at": [-1, 0], "size": [10, 20]}})");
+  const UiLayout layout = UiLayout::FromJson(data, "hud.json", {"Pause", "Horn"});
+  EXPECT_TRUE(layout.Of("Pause").hasUpright);
+  EXPECT_EQ(layout.Of("Pause").uprightAt, (platform::Vec2{0, 900}));
+  EXPECT_EQ(layout.Of("Pause").uprightScale, 2.0f);
+  EXPECT_FALSE(layout.Of("Horn").hasUpright);
+}
+
 TEST(UiLayoutDataTest, AMissingOrUnknownControlStopsStartUp) {
   const struct {
     const char* text;
@@ -32,6 +43,9 @@ TEST(UiLayoutDataTest, AMissingOrUnknownControlStopsStartUp) {
        "data/hud.json: Hron: is no control of this canvas"},
       {R"({"Pause": {"at": [0, 0], "size": [-1, 1]}, "Horn": {"at": [0, 0], "size": [1, 1]}})",
        "data/hud.json: layout.Pause: size[0] must be a number from 0 to 4000"},
+      {R"({"Pause": {"at": [0, 0], "size": [1, 1], "upright": {"at": [0, 0], "scale": 0}},
+           "Horn": {"at": [0, 0], "size": [1, 1]}})",
+       "data/hud.json: layout.Pause.upright: scale must be a number from 0.25 to 8"},
   };
   for (const auto& c : cases) {
     try {
