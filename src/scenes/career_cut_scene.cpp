@@ -69,7 +69,12 @@ GameObject* CaptionPanel(GameObject* canvas, const std::vector<Ref<CutScene>>& s
   Bar("Top", panel, true);
   GameObject* bottom = Bar("Bottom", panel, false);
 
-  platform::Text* text = ui::Label("Caption", bottom, {0.0f, 0.0f}, {1000.0f, 90.0f}, "", 30);
+  platform::Text* text = ui::Label("Caption", bottom, {0.0f, 0.0f}, {0.0f, 90.0f}, "", 30);
+  // As wide as the screen less a margin, so the caption wraps on a phone held upright too.
+  auto* captionRect = text->gameObject().GetComponent<platform::RectTransform>();
+  captionRect->anchorMin = Vec2{0.0f, 0.5f};
+  captionRect->anchorMax = Vec2{1.0f, 0.5f};
+  captionRect->sizeDelta = Vec2{-80.0f, 90.0f};
   auto* writer = text->gameObject().AddComponent<TextsWriter>();
   writer->uiText = text;
   writer->startDelay = 0.6f;
