@@ -48,12 +48,13 @@ test-asan: build-asan
 
 # Every fuzz target for a few seconds (about a minute in all), so a regression shows;
 # `make fuzz` runs each for FUZZ_SECONDS (60 by default), longer when asked. The
-# targets are built by the sanitizer build, on the libraries its tests ran.
-test-fuzz: build-asan
+# targets are part of the sanitizer build (build/asan/fuzz), on the libraries its tests
+# run; scripts/fuzz.sh builds just them when the rest is not built yet.
+test-fuzz: deps
 	bash scripts/fuzz.sh 7
 
 FUZZ_SECONDS ?= 60
-fuzz: build-asan
+fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The soak loops menu -> level -> next -> restart -> home under the sanitizers with the
