@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -137,25 +138,44 @@ void BM_WindowedCareerFrame(benchmark::State& state) {
   }
   glFinish();
   double screen = 0.0, targets = 0.0, shadow = 0.0;
+  double stepMs = 0.0, renderMs = 0.0, swapMs = 0.0;
   std::int64_t frames = 0;
-  auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
+  auto start = Clock::now();
+  std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
+    auto t = Clock::now();
     platform::Engine::Get().Step(bench::kFrame);
+    stepMs += since(t);
+    t = Clock::now();
     renderer->Render(0, kWidth, kHeight, nullptr);
+    renderMs += since(t);
+    t = Clock::now();
     context->Swap();
     glFinish();
+    swapMs += since(t);
     const platform::sdl::DrawCounts& d = renderer->lastDraws();
     screen += d.screen;
     targets += d.targets;
     shadow += d.shadow;
     ++frames;
   }
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<std::int64_t>(1, frames));
   double n = static_cast<double>(std::max<std::int64_t>(1, frames));
+  double ms = since(start) / n;
   double draws = (screen + targets + shadow) / n;
   state.counters["frame_ms"] = ms;
+  // Where a frame goes: the game's step, the renderer handing the picture to GL, and the
+  // swap with the wait for GL to finish it.
+  state.counters["step_ms"] = stepMs / n;
+  state.counters["render_ms"] = renderMs / n;
+  state.counters["swap_ms"] = swapMs / n;
+  // The processor time of every thread (the software renderer's too) a frame: the work,
+  // less swayed than the wall clock by what else the machine runs.
+  state.counters["cpu_all_threads_ms"] =
+      1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / n;
   state.counters["frame_limit_ms"] = kFrameBudgetMs;
   state.counters["frame_ratio"] = ms / kFrameBudgetMs;
   state.counters["draws"] = draws;

@@ -6,6 +6,7 @@
 #include "platform/present/camera.h"
 #include "platform/present/feedback/feedback_player.h"
 #include "platform/present/graphics_quality.h"
+#include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/rain_drop_effect.h"
 #include "platform/present/render_settings.h"
 #include "platform/sdl/driving_controls.h"
@@ -98,17 +99,23 @@ void FrameRenderer::DrawOverlay(int height) {
   painter_.Text(overlay_, inside, size, false, Color::white(), TextPlacement{0.0f, 0.0f, false});
 }
 
+int FrameRenderer::TargetInterval(const Camera& camera) {
+  return camera.GetComponent<MinimapCamera>() ? kMinimapInterval : kTargetInterval;
+}
+
 // Pictures other cameras show (minimap, rear view) first, so this frame's UI shows them
-// fresh. While the game runs they are drawn every other frame: a mirror or a map at half
-// the screen's rate looks the same and costs half. A picture asked for again within the
-// same frame (a test, a screenshot) is drawn again.
+// fresh. While the game runs they are drawn at a fraction of the screen's rate: a mirror
+// every other frame, the map from above every third (at 20 a second its slow turn and
+// drift look the same), each picture a software renderer's pass of its own. A picture
+// asked for again within the same frame (a test, a screenshot) is drawn again.
 void FrameRenderer::DrawTargetCameras(const std::vector<Camera*>& cameras) {
   for (Camera* cam : cameras) {
     if (!cam->targetTexture) continue;
     RenderTarget* target = resources_->Target(cam->targetTexture);
     if (!target) continue;
     int last = cam->targetTexture->lastRenderedFrame;
-    if (last >= 0 && Time::frameCount - last == 1) continue;
+    int age = Time::frameCount - last;
+    if (last >= 0 && age >= 1 && age < TargetInterval(*cam)) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     const ViewportRect& v = cam->rect;
     scene_.DrawCamera(

@@ -29,6 +29,13 @@ struct DrawCounts {
 
 class FrameRenderer {
  public:
+  /// Frames between two pictures of a camera drawing into a render texture while the game
+  /// runs: a rear view or mirror, and the minimap.
+  static constexpr int kTargetInterval = 2;
+  static constexpr int kMinimapInterval = 3;
+  /// The interval of `camera`'s pictures.
+  static int TargetInterval(const Camera& camera);
+
   /// Builds the renderer for the current context; empty (with the reason) when a shader fails.
   static std::unique_ptr<FrameRenderer> Create(const GlContext& context, std::string* error);
   ~FrameRenderer();

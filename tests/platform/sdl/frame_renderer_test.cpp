@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/present/light.h"
+#include "platform/present/minimap/minimap_camera.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui/ui_canvas.h"
 #include "platform/present/ui/ui_image.h"
@@ -187,6 +188,32 @@ TEST_F(FrameRendererTest, ARenderTextureCameraShowsInItsRawImage) {
   Color centre = picture.At(100, 50);
   EXPECT_TRUE(Near(centre, Color::green(), 0.1f)) << centre.r << " " << centre.g << " " << centre.b;
   EXPECT_EQ(texture->lastRenderedFrame, platform::Time::frameCount);
+}
+
+// While the game runs, a rear view is drawn every other frame and the minimap every third;
+// the frames between show the last picture.
+TEST_F(FrameRendererTest, RenderTextureCamerasAreDrawnAtAFractionOfTheRate) {
+  MakeCamera();
+  platform::GameObject* rear = Create("RearCamera");
+  auto* rearCam = rear->AddComponent<platform::Camera>();
+  rearCam->targetTexture = std::make_shared<platform::RenderTexture>("RearView", 32, 32);
+  platform::GameObject* map = Create("MinimapCamera");
+  auto* mini = map->AddComponent<platform::MinimapCamera>();
+  mini->textureSize = 32;
+  platform::Engine::Get().StepFrames(1, 1.0f / 60.0f);  // wakes the minimap's camera up
+  ASSERT_TRUE(mini->renderTexture);
+  int rearPictures = 0;
+  int mapPictures = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    platform::Engine::Get().StepFrames(1, 1.0f / 60.0f);
+    int rearBefore = rearCam->targetTexture->lastRenderedFrame;
+    int mapBefore = mini->renderTexture->lastRenderedFrame;
+    Render(64, 32);
+    rearPictures += rearCam->targetTexture->lastRenderedFrame != rearBefore;
+    mapPictures += mini->renderTexture->lastRenderedFrame != mapBefore;
+  }
+  EXPECT_EQ(rearPictures, 6);
+  EXPECT_EQ(mapPictures, 4);
 }
 
 TEST_F(FrameRendererTest, OpenGlEsDrawsWhatDesktopGlDraws) {
