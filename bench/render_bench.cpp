@@ -102,7 +102,7 @@ constexpr double kDrawBudget = 150.0;
 /// The career level as a player sees it: level 1 chosen on the menu and started, with the
 /// scene's own traffic, its HUD and the minimap the bus carries; a window of 1280 x 720, the
 /// game stepped a sixtieth of a second and drawn each frame, the picture swapped to the screen.
-void BM_WindowedCareerFrame(benchmark::State& state) {
+void WindowedCareerFrame(benchmark::State& state, bool instancing) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   platform::sdl::OffscreenRenderer::Shutdown();
   platform::sdl::GlContextOptions options;
@@ -130,6 +130,7 @@ void BM_WindowedCareerFrame(benchmark::State& state) {
     state.SkipWithError("the career level did not start");
     return;
   }
+  renderer->scene().SetInstancing(instancing);
   // A second and a half of frames first: the still city settles into its batches, the
   // shadows into their cache, the traffic and the walkers onto the streets.
   for (int i = 0; i < 90; ++i) {
@@ -188,7 +189,15 @@ void BM_WindowedCareerFrame(benchmark::State& state) {
   renderer.reset();
   context.reset();
 }
+void BM_WindowedCareerFrame(benchmark::State& state) { WindowedCareerFrame(state, true); }
 BENCHMARK(BM_WindowedCareerFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/// The same frame with every moving part drawn on its own, as before instanced draws: the
+/// two side by side show what instancing saves under the same load.
+void BM_WindowedCareerFramePartByPart(benchmark::State& state) {
+  WindowedCareerFrame(state, false);
+}
+BENCHMARK(BM_WindowedCareerFramePartByPart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

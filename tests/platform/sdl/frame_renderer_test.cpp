@@ -221,6 +221,10 @@ TEST_F(FrameRendererTest, OpenGlEsDrawsWhatDesktopGlDraws) {
   MakeCamera({0.0f, 2.0f, -12.0f});
   MakeShape("Ground", platform::Mesh::Plane(100.0f, 100.0f), {0.4f, 0.45f, 0.3f}, {0, 0, 0});
   MakeShape("Box", platform::Mesh::Box({2, 2, 2}), {0.8f, 0.3f, 0.2f}, {0, 1, 0});
+  // Two posts of one mesh in two colours: one instanced draw where the context has them.
+  platform::MeshPtr post = platform::Mesh::Box({0.5f, 3, 0.5f});
+  MakeShape("PostL", post, {0.2f, 0.3f, 0.8f}, {-3, 1.5f, 0});
+  MakeShape("PostR", post, {0.9f, 0.8f, 0.2f}, {3, 1.5f, 0});
   platform::sdl::Picture desktop = Render(96, 64);
 
   platform::sdl::GlContextOptions options;
