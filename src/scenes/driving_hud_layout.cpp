@@ -166,6 +166,8 @@ void DrivingHudLayout::PlacePointers(const HudFrame& f) {
     const Vec2 size = pointer->sizeDelta;
     const Vec2 to = target->anchoredPosition;
     const Vec2 toSize = target->sizeDelta;
+    // (A lambda may not name a structured binding for clang 14, which builds the sanitizer build.)
+    const auto* const own = target.get();
     auto free = [&](Vec2 place) {
       if (std::abs(place.x) + size.x * 0.5f > f.half.x ||
           std::abs(place.y) + size.y * 0.5f > f.half.y || InACorner(f, place, size)) {
@@ -173,7 +175,7 @@ void DrivingHudLayout::PlacePointers(const HudFrame& f) {
       }
       // It may lie on its own target: pressing it presses that.
       for (const Item& item : items_) {
-        if (!item.rect || item.rect.get() == target.get()) continue;
+        if (!item.rect || item.rect.get() == own) continue;
         if (Overlap(place, size, item.rect->anchoredPosition, item.size)) return false;
       }
       return true;
