@@ -12,7 +12,13 @@ if ! bash scripts/install-deps.sh web; then
   exit 0
 fi
 t0=$SECONDS
-make --no-print-directory web >/dev/null
+# The build's own lines go to a log; a failed build shows its end, with the compiler's error.
+mkdir -p build
+if ! make --no-print-directory web >build/web-build.log 2>&1; then
+  tail -40 build/web-build.log
+  echo "test-web: FAILED: the web build failed (its log is build/web-build.log)"
+  exit 1
+fi
 echo "test-web: the web build took $((SECONDS - t0)) s"
 
 site="$root/build/web/site"
