@@ -342,6 +342,12 @@ TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
     UseScreen(screen);
     StartLevel(1);
     ExpectAllOnScreen(*platform::FindObject("Canvas", true));
+    // The passengers' feedback card is narrower than the screen, so the walk above, which
+    // passes over layers as wide as the screen, would not see it run off the sides.
+    const platform::Rect card =
+        platform::WorldRectOf(*platform::FindObject("Canvas/FeedbackPanel", true), screen);
+    EXPECT_GE(card.x, -1.0f) << screen.x;
+    EXPECT_LE(card.x + card.width, screen.x + 1.0f) << screen.x;
     platform::PrefsStore::SetInt(keys::kMode, 2);
     platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
     platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
