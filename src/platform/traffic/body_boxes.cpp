@@ -12,6 +12,9 @@
 namespace platform {
 
 void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
+  // What the look's own query would bring in before it tests anything (the
+  // game's changes since the step), so the boxes are those it would see.
+  physics.impl().PrepareQuery(QueryTriggerInteraction::Ignore);
   gathered_.clear();
   widest_ = 0.0f;
   // What the look ahead's query may report: solid parts of bodies on the mask.
@@ -62,6 +65,22 @@ bool BodyBoxes::AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Qu
   }
   const Vec3 min = centre - reach;
   const Vec3 max = centre + reach;
+  // A look that runs along a diagonal street has a world-aligned box far
+  // wider than itself: a box within that reach is tested against the look's
+  // own sides too, and one wholly beyond any of them is left out.
+  const Vec3 grown = halfExtents + Vec3{slack};
+  auto beside = [&](const Box& b) {
+    const Vec3 middle = (b.min + b.max) * 0.5f - centre;
+    const Vec3 half = (b.max - b.min) * 0.5f;
+    for (int j = 0; j < 3; ++j) {
+      const Vec3 axis = r[j];
+      const float apart = std::abs(glm::dot(middle, axis));
+      const float spread =
+          std::abs(axis.x) * half.x + std::abs(axis.y) * half.y + std::abs(axis.z) * half.z;
+      if (apart > grown[j] + spread) return true;
+    }
+    return false;
+  };
   // Sorted by their left side, only the boxes starting within the widest box's
   // width left of the look's box, and not right of it, can reach into it.
   auto end = std::upper_bound(boxes_.begin(), boxes_.end(), max.x,
@@ -70,7 +89,7 @@ bool BodyBoxes::AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Qu
                                 [](const Box& b, float x) { return b.min.x < x; });
   for (auto it = begin; it != end; ++it) {
     if (it->max.x >= min.x && it->min.y <= max.y && it->max.y >= min.y && it->min.z <= max.z &&
-        it->max.z >= min.z) {
+        it->max.z >= min.z && !beside(*it)) {
       return true;
     }
   }

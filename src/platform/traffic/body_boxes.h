@@ -15,10 +15,13 @@ class PhysicsWorld;
 
 class BodyBoxes {
  public:
-  /// Gathers the boxes of the bodies on `layerMask` (no triggers, no static colliders).
+  /// Gathers the boxes of the bodies on `layerMask` (no triggers, no static
+  /// colliders) as a query made now would see them: the world takes in the
+  /// game's changes first, as it does for a query.
   void Build(PhysicsWorld& world, int layerMask);
-  /// Whether any gathered box overlaps the world-aligned box round the box of
-  /// `halfExtents` turned by `rotation` about `centre`, grown by `slack` on every side.
+  /// Whether any gathered box may overlap the box of `halfExtents` turned by
+  /// `rotation` about `centre`, grown by `slack` on every side: false only
+  /// when each is wholly beyond the grown box's world-aligned box or one of its sides.
   [[nodiscard]] bool AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                 float slack) const;
 

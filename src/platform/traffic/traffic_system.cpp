@@ -421,19 +421,16 @@ float TrafficSystem::GapToBodies(const TrafficCar& car, const Vec3& pos,
   int mask = LayerMask::kDefaultRaycastLayers & ~LayerMask::Bit(Layers::Traffic);
   float best = kInfinity;
   PhysicsWorld& world = Engine::Get().GetSystem<PhysicsWorld>();
-  if (bodyBoxesBuilt_) {
-    // Nothing moves between the cars' looks, so the boxes gathered after the
-    // first look of the step still say which looks could meet a body at all.
-    if (!bodyBoxes_.AnyOverlap(centre, extents, rotation, kBoxSlack)) return best;
-  }
-  // Statics are kerbs and walls: left out before the road's shapes are tested.
-  std::vector<Collider*> found =
-      world.OverlapBox(centre, extents, rotation, mask, QueryTriggerInteraction::Ignore, true);
   if (!bodyBoxesBuilt_) {
-    // The first look brought the world up to date; the boxes are as it sees them.
+    // Nothing moves between the cars' looks, so the boxes gathered at the
+    // first look of the step say for every look whether it could meet a body at all.
     bodyBoxes_.Build(world, mask);
     bodyBoxesBuilt_ = true;
   }
+  if (!bodyBoxes_.AnyOverlap(centre, extents, rotation, kBoxSlack)) return best;
+  // Statics are kerbs and walls: left out before the road's shapes are tested.
+  std::vector<Collider*> found =
+      world.OverlapBox(centre, extents, rotation, mask, QueryTriggerInteraction::Ignore, true);
   for (Collider* c : found) {
     Rigidbody* rb = c->attachedRigidbody();
     if (!rb || rb->gameObject().GetComponent<TrafficCar>()) continue;

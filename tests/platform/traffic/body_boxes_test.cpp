@@ -35,6 +35,48 @@ class BodyBoxesTest : public testing_support::EngineTest {
   BodyBoxes boxes_;
 };
 
+// A look along a diagonal street spans a wide world-aligned box; a body off
+// the street inside that box but beside the look itself is no meeting, while
+// one on the street is, and so is one only the slack brings within reach.
+TEST_F(BodyBoxesTest, ADiagonalLookMeetsOnlyTheBodiesBesideItsOwnSides) {
+  struct Case {
+    Vec3 where;
+    float slack;
+    bool meets;
+  };
+  // The look: 20 m long, 1 m wide, turned 45° about the vertical, from the origin.
+  const Quat turned = glm::angleAxis(glm::radians(45.0f), Vec3{0.0f, 1.0f, 0.0f});
+  const Vec3 centre = turned * Vec3{0.0f, 1.0f, 10.0f};
+  const Vec3 half{0.5f, 1.0f, 10.0f};
+  const Vec3 across = turned * Vec3{1.0f, 0.0f, 0.0f};
+  const std::array<Case, 4> cases = {{
+      {centre, 0.0f, true},                   // on the street
+      {centre + across * 6.0f, 0.0f, false},  // in the corner of the aligned box
+      {centre + across * 2.6f, 0.0f, false},  // 0.59 m beside the look's side
+      {centre + across * 2.6f, 1.0f, true},   // the same, a metre of slack
+  }};
+  for (const Case& c : cases) {
+    GameObject* body = MakeBody(0.0f);
+    body->transform().SetPosition(c.where);
+    StepFrames(2);
+    Gather();
+    EXPECT_EQ(boxes_.AnyOverlap(centre, half, turned, c.slack), c.meets)
+        << c.where.x << ", " << c.where.z << " slack " << c.slack;
+    DestroyImmediate(body);
+  }
+}
+
+// A body that joined since the step is already where a query would find it:
+// gathering brings the world up to date first, as a query does.
+TEST_F(BodyBoxesTest, ABodyAddedSinceTheStepIsGathered) {
+  MakeBody(0.0f);
+  StepFrames(2);
+  MakeBody(10.0f);
+  Gather();
+  EXPECT_TRUE(Near(0.0f));
+  EXPECT_TRUE(Near(10.0f));
+}
+
 // The boxes are kept in the order of their left side from one step to the
 // next; bodies that overtake each other must still be found where they are.
 TEST_F(BodyBoxesTest, BodiesThatChangeOrderAreFoundWhereTheyAreNow) {
