@@ -612,7 +612,7 @@ MeshPtr CarMesh() {
 }
 
 const std::array<unsigned, 9> kCarPaints = {0xc0392b, 0x2e86c1, 0xf4f6f7, 0x1c2833, 0xf1c40f,
-                                            0x27ae60, 0x95a5a6, 0x8e44ad, 0xe67e22};
+                                            0x27ae60, 0x95a5a6, 0x6a3d9a, 0xe67e22};
 
 void DressTrafficCar(GameObject& car) {
   Transform* body = car.transform().Find("Body");
