@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/upright_place.h"
+
 namespace game {
 
 void ImageFader::Start() {
@@ -20,6 +22,12 @@ void ImageFader::OnScroll(float v) {
   }
   if (!busImage) return;
   const float s = std::clamp(1.0f - v, 0.0f, 1.0f);
+  // A picture with a place of its own upright keeps its upright size as it shrinks.
+  if (auto* upright = busImage->GetComponent<UprightPlace>()) {
+    upright->factor = s;
+    upright->Apply();
+    return;
+  }
   busImage->transform().SetLocalScale(platform::Vec3{s, s, 1.0f});
 }
 

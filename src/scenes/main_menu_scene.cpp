@@ -35,6 +35,7 @@
 #include "scenes/ui_kit.h"
 #include "ui/on_enable_event.h"
 #include "ui/screen_fit.h"
+#include "ui/upright_place.h"
 
 namespace game::scenes {
 
@@ -106,12 +107,22 @@ GameObject* SkyPanel(const std::string& name, GameObject* canvas, const Color& s
   return panel;
 }
 
+// Held upright the menu's canvas is as wide as the design (1280) and well over twice as tall
+// (±1385 on a 390 x 844 phone), one unit a third of a pixel: a panel's controls stand one
+// under another there, drawn two to three times their sideways size so each button is a
+// thumb's press (44 px: 156 units on the narrowest phone) and each text readable.
+
 platform::Text* Title(GameObject* panel, const std::string& text) {
-  return ui::Label("Title", panel, {0, 300}, {900, 70}, text, 44);
+  auto* title = ui::Label("Title", panel, {0, 300}, {900, 70}, text, 44);
+  UprightPlace::Add(title->gameObject(), {0, 980}, 1.4f);
+  return title;
 }
 
 platform::Button* BackButton(GameObject* panel) {
-  return Button("Back", panel, {-460, -310}, {160, 60}, "Back", Color{0.45f, 0.47f, 0.52f, 1});
+  auto* back =
+      Button("Back", panel, {-460, -310}, {160, 60}, "Back", Color{0.45f, 0.47f, 0.52f, 1});
+  UprightPlace::Add(back->gameObject(), {-400, -1150}, 2.8f);
+  return back;
 }
 
 // ---- landing ----
@@ -275,6 +286,7 @@ GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, con
   auto* stats = panel->AddComponent<ModesStats>();
   auto* carousel = panel->AddComponent<ModeNavigation>();
   GameObject* cards = ui::Element("Cards", panel, {0, -20}, {480, 520});
+  UprightPlace::Add(*cards, {0, 60}, 2.5f);
   for (const ModeCard& card : kModeCards) {
     carousel->modePanels.push_back(BuildModeCard(cards, menu, card, *stats));
   }
@@ -284,6 +296,7 @@ GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, con
 
   // The opening show: three pictures pop up, two leave, the third gives way to the first card.
   GameObject* intro = ui::Element("Intro", panel, {0, -20}, {0, 0});
+  UprightPlace::Add(*intro, {0, 60}, 2.5f);
   const Color introColours[] = {kModeCards[0].colour, kModeCards[1].colour, kModeCards[2].colour};
   const float starts[] = {-700.0f, 700.0f, 500.0f};
   std::vector<platform::RectTransform*> renders;
@@ -303,6 +316,9 @@ GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, con
 
   auto* left = Button("Left", panel, {-400, -20}, {90, 90}, "<");
   auto* right = Button("Right", panel, {400, -20}, {90, 90}, ">");
+  // Upright the card takes the width: the arrows stand under it.
+  UprightPlace::Add(left->gameObject(), {-300, -760}, 2.0f);
+  UprightPlace::Add(right->gameObject(), {300, -760}, 2.0f);
   Ref<ModeNavigation> nav = carousel;
   left->onClick.AddListener([nav] {
     if (nav) nav->ShowPreviousMode();
@@ -320,10 +336,16 @@ GameObject* BuildModeSelection(GameObject* canvas, mainMenuController& menu, con
 
 // ---- showroom ----
 
+// Upright, the card of bars stands under the bus on show, twice as large.
+constexpr Vec2 kBarsSideways{-440, 120};
+constexpr Vec2 kBarsUpright{-300, -560};
+constexpr float kBarsUprightScale = 2.0f;
+
 platform::Image* Bar(GameObject* panel, const std::string& name, float y) {
   auto* caption = ui::Label(name + "Label", panel, {-440, y + 22}, {220, 28}, name, 20);
   caption->alignment = platform::Text::Alignment::MiddleLeft;
   GameObject* bar = ui::Element(name + "Bar", panel, {-440, y}, {220, 16});
+  PlaceUprightGroup({&caption->gameObject(), bar}, kBarsSideways, kBarsUpright, kBarsUprightScale);
   bar->AddComponent<platform::Image>()->color = Color{0.15f, 0.17f, 0.22f, 0.9f};
   GameObject* fill = platform::CreateUiObject("Fill", &bar->transform());
   fill->GetComponent<platform::RectTransform>()->Stretch();
@@ -340,12 +362,20 @@ GameObject* BuildBusSelection(GameObject* canvas, mainMenuController& menu,
                               BusMovementController& mover) {
   GameObject* panel = ui::Element("BusSelectionPanel", canvas, {0, 0}, {0, 0});
   panel->GetComponent<platform::RectTransform>()->Stretch();
-  Picture("TopBand", panel, {0, 290}, {1100, 110}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  auto* band = Picture("TopBand", panel, {0, 290}, {1100, 110}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  // Upright the band runs across the screen under the coins, deep enough for the name and
+  // the price at a readable size.
+  UprightPlace::Add(band->gameObject(), {0, 920}, 1.0f)->uprightSize = Vec2{1280, 330};
   menu.busName = ui::Label("BusName", panel, {0, 305}, {700, 56}, "", 40);
-  ui::Label("PriceLabel", panel, {-70, 262}, {140, 30}, "Price:", 22);
+  UprightPlace::Add(menu.busName->gameObject(), {0, 1010}, 1.5f);
+  auto* priceLabel = ui::Label("PriceLabel", panel, {-70, 262}, {140, 30}, "Price:", 22);
   menu.PriceOfvehicle = ui::Label("Price", panel, {60, 262}, {200, 30}, "", 24);
   menu.PriceOfvehicle->color = kGold;
-  Picture("BarsCard", panel, {-440, 120}, {260, 200}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  PlaceUprightGroup({&priceLabel->gameObject(), &menu.PriceOfvehicle->gameObject()}, {0, 262},
+                    {0, 850}, 2.0f);
+  auto* barsCard =
+      Picture("BarsCard", panel, kBarsSideways, {260, 200}, Color{0.05f, 0.07f, 0.1f, 0.6f});
+  UprightPlace::Add(barsCard->gameObject(), kBarsUpright, kBarsUprightScale);
   menu.PowerImage = Bar(panel, "Power", 180);
   menu.SpeedImage = Bar(panel, "Speed", 120);
   menu.SteerImage = Bar(panel, "Steering", 60);
@@ -359,14 +389,20 @@ GameObject* BuildBusSelection(GameObject* canvas, mainMenuController& menu,
   next->onClick.AddListener([moverRef] {
     if (moverRef) moverRef->MoveBusForward();
   });
+  UprightPlace::Add(previous->gameObject(), {-540, 0}, 2.0f);
+  UprightPlace::Add(next->gameObject(), {540, 0}, 2.0f);
   Bind(BackButton(panel), menu, [](mainMenuController& m) { m.backFrombusSelection(); });
-  Bind(Button("Customise", panel, {-150, -310}, {200, 60}, "Customise"), menu,
-       [](mainMenuController& m) { m.SelectBusForCustomisation(); });
+  auto* customise = Button("Customise", panel, {-150, -310}, {200, 60}, "Customise");
+  UprightPlace::Add(customise->gameObject(), {250, -930}, 2.8f);
+  Bind(customise, menu, [](mainMenuController& m) { m.SelectBusForCustomisation(); });
   auto* buy = Button("Buy", panel, {150, -310}, {240, 60}, "Buy", kGold);
   buy->GetComponentInChildren<platform::Text>()->color = Color{0.1f, 0.1f, 0.1f, 1};
   Bind(buy, menu, [](mainMenuController& m) { m.BuyThisTruck(); });
   auto* select = Button("Select", panel, {150, -310}, {240, 60}, "Select", kGreen);
   Bind(select, menu, [](mainMenuController& m) { m.SelectBus(); });
+  // Buy and Select share one place, under Customise upright.
+  UprightPlace::Add(buy->gameObject(), {250, -1150}, 2.8f);
+  UprightPlace::Add(select->gameObject(), {250, -1150}, 2.8f);
   menu.BuyButton = &buy->gameObject();
   menu.SelectBusButton = &select->gameObject();
   buy->gameObject().SetActive(false);
@@ -382,18 +418,24 @@ GameObject* BuildBusSelection(GameObject* canvas, mainMenuController& menu,
 
 GameObject* BuildCashPanel(GameObject* canvas, mainMenuController& menu) {
   GameObject* panel = ui::Panel("CashPanel", canvas, Color{0, 0, 0, 0.55f});
-  Picture("Card", panel, {0, 0}, {560, 280}, kDark);
-  ui::Label("Title", panel, {0, 90}, {520, 50}, "Not enough coins", 34);
-  ui::Label("Text", panel, {0, 35}, {520, 34}, "Earn more in the career or the driving school.",
-            20);
-  ui::Label("CoinsLabel", panel, {-40, -15}, {200, 34}, "Your coins:", 22);
+  auto* card = Picture("Card", panel, {0, 0}, {560, 280}, kDark);
+  auto* title = ui::Label("Title", panel, {0, 90}, {520, 50}, "Not enough coins", 34);
+  auto* text = ui::Label("Text", panel, {0, 35}, {520, 34},
+                         "Earn more in the career or the driving school.", 20);
+  auto* coinsLabel = ui::Label("CoinsLabel", panel, {-40, -15}, {200, 34}, "Your coins:", 22);
   auto* coins = ui::Label("Coins", panel, {90, -15}, {160, 34}, "0", 24);
   coins->color = kGold;
   menu.CoinText.push_back(coins);
   Ref<GameObject> self = panel;
-  Button("Ok", panel, {0, -90}, {180, 60}, "OK")->onClick.AddListener([self] {
+  auto* ok = Button("Ok", panel, {0, -90}, {180, 60}, "OK");
+  ok->onClick.AddListener([self] {
     if (self) self->SetActive(false);
   });
+  // Upright the card takes the screen's width; its button a little larger still.
+  PlaceUprightGroup({&card->gameObject(), &title->gameObject(), &text->gameObject(),
+                     &coinsLabel->gameObject(), &coins->gameObject()},
+                    {0, 0}, {0, 0}, 2.2f);
+  UprightPlace::Add(ok->gameObject(), {0, -200}, 2.8f);
   menu.cashPanel = panel;
   panel->SetActive(false);
   return panel;
@@ -447,6 +489,8 @@ LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std
   GameObject* panel = SkyPanel(name, canvas, sky);
   Title(panel, title);
   GameObject* list = ui::Element("List", panel, {0, -10}, {1080, 270});
+  // Upright the list shows three cards at a time, twice as large, and scrolls to the rest.
+  UprightPlace::Add(*list, {0, 60}, 2.0f)->uprightSize = Vec2{620, 270};
   list->AddComponent<platform::Image>()->color = Color{0.05f, 0.07f, 0.1f, 0.45f};
   list->AddComponent<platform::RectMask2D>();
   auto* scroll = list->AddComponent<platform::ScrollRect>();
@@ -458,6 +502,7 @@ LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std
   contentRect->pivot = Vec2{0.0f, 1.0f};
   scroll->content = contentRect;
   GameObject* bar = ui::Element("Scrollbar", panel, {0, -170}, {1080, 18});
+  UprightPlace::Add(*bar, {0, -260}, 2.0f)->uprightSize = Vec2{620, 18};
   bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->size = 1080.0f / width;
@@ -483,10 +528,13 @@ void AddFader(GameObject* panel, platform::Scrollbar* scrollbar, const Color& co
   auto* fader = panel->AddComponent<ImageFader>();
   fader->scrollbar = scrollbar;
   auto* banner = Picture("Banner", panel, {-120, 205}, {600, 64}, colour);
+  // Upright the banner stands over the list and the bus beside the title's line below it.
+  UprightPlace::Add(banner->gameObject(), {0, 620}, 2.0f);
   ui::Label("Text", &banner->gameObject(), {0, 0}, {580, 56}, text, 24);
   fader->images.push_back(banner->gameObject().AddComponent<platform::CanvasGroup>());
   auto* bus = Picture("BusPicture", panel, {330, 205}, {180, 64}, kGold);
   ui::Label("Text", &bus->gameObject(), {0, 0}, {170, 56}, "BUS", 30)->color = kDark;
+  UprightPlace::Add(bus->gameObject(), {0, 440}, 2.0f);
   fader->busImage = bus->rectTransform();
 }
 
@@ -510,6 +558,7 @@ void BuildSchoolLevels(GameObject* canvas, mainMenuController& menu, const Color
   auto* stars = list.panel->AddComponent<LevelStars>();
   auto* next = list.panel->AddComponent<ShootingLevelsData>();
   GameObject* nextLines = ui::Element("NextLesson", list.panel, {0, -215}, {600, 36});
+  UprightPlace::Add(*nextLines, {0, -420}, 2.0f);
   for (int level = 1; level <= kSchoolLevels; ++level) {
     platform::Button* button = LevelCard<LevelButtonParking>(list.content, menu, level);
     menu.dslevelButtons.push_back(button);

@@ -5,13 +5,26 @@
 
 namespace game {
 
+UprightPlace* UprightPlace::Add(platform::GameObject& control, platform::Vec2 at, float scale) {
+  auto* upright = control.AddComponent<UprightPlace>();
+  if (auto* rect = control.GetComponent<platform::RectTransform>()) {
+    upright->sidewaysAt = rect->anchoredPosition;
+    upright->sidewaysSize = rect->sizeDelta;
+  }
+  upright->uprightAt = at;
+  upright->uprightScale = scale;
+  upright->Apply();
+  return upright;
+}
+
 void UprightPlace::Apply() {
   auto* rect = GetComponent<platform::RectTransform>();
   if (!rect) return;
   const platform::Vec2 screen = platform::Screen::size();
   const bool upright = screen.x < screen.y;
   rect->anchoredPosition = upright ? uprightAt : sidewaysAt;
-  const float scale = upright ? uprightScale : 1.0f;
+  if (uprightSize != platform::Vec2{0.0f}) rect->sizeDelta = upright ? uprightSize : sidewaysSize;
+  const float scale = (upright ? uprightScale : 1.0f) * factor;
   if (transform().localScale() != platform::Vec3{scale, scale, 1.0f}) {
     transform().SetLocalScale(platform::Vec3{scale, scale, 1.0f});
   }
@@ -21,5 +34,15 @@ void UprightPlace::OnEnable() { Apply(); }
 
 // The window may turn at any frame.
 void UprightPlace::Update() { Apply(); }
+
+void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,
+                       platform::Vec2 to, float scale) {
+  for (platform::GameObject* control : controls) {
+    if (!control) continue;
+    auto* rect = control->GetComponent<platform::RectTransform>();
+    if (!rect) continue;
+    UprightPlace::Add(*control, to + (rect->anchoredPosition - from) * scale, scale);
+  }
+}
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // A control with a place of its own on a screen held upright: where the canvas follows the
 // width of a narrow screen and the design's sideways places leave it small, it stands
 // elsewhere and is drawn larger (its text with it), and back again once the screen turns.
+#include <initializer_list>
+
 #include "platform/core/platform.h"
 
 namespace game {
@@ -13,11 +15,25 @@ class UprightPlace : public platform::Behaviour {
   platform::Vec2 uprightAt{0.0f};
   /// How much larger the control is drawn upright (1: as sideways).
   float uprightScale = 1.0f;
+  /// A backdrop may take another shape upright (a band as wide as the screen); zero keeps
+  /// its sideways size.
+  platform::Vec2 uprightSize{0.0f};
+  platform::Vec2 sidewaysSize{0.0f};
+  /// A further scale the control's own behaviour gives it either way (a fader shrinking it).
+  float factor = 1.0f;
 
+  /// Gives `control` its upright place `at`, `scale` times as large; its sideways place is
+  /// where it stands now.
+  static UprightPlace* Add(platform::GameObject& control, platform::Vec2 at, float scale);
   /// Puts the control where the screen as it is now wants it.
   void Apply();
   void OnEnable() override;
   void Update() override;
 };
+
+/// Moves a group of controls upright as one: each keeps its place relative to the others,
+/// scaled by `scale`, with the group's sideways point `from` standing at `to`.
+void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,
+                       platform::Vec2 to, float scale);
 
 }  // namespace game
