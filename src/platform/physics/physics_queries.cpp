@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/physics/overlap_shapes.h"
 #include "platform/physics/pair_filter.h"
 #include "platform/physics/ray_shapes.h"
 
@@ -102,8 +103,80 @@ std::vector<RaycastHit> CastRay(btBroadphaseInterface& broadphase, const QueryFi
   return hits;
 }
 
+namespace {
+
+/// Gathers the objects whose boxes meet the query's box.
+struct BroadphaseBox : public btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> candidates;
+  bool process(const btBroadphaseProxy* proxy) override {
+    candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+/// The parts of `o` the query's shape overlaps, into `found`. A body's parts
+/// are the children of its compound; a part the quick tests cannot settle
+/// sends the whole object through the contact algorithms.
+void TestObject(btCollisionWorld& world, btCollisionObject& query, btCollisionObject& o,
+                OverlapCallback& exact, std::vector<ColliderSlot*>& found) {
+  const btCollisionShape& queryShape = *query.getCollisionShape();
+  const btTransform& queryPose = query.getWorldTransform();
+  btVector3 queryMin;
+  btVector3 queryMax;
+  queryShape.getAabb(queryPose, queryMin, queryMax);
+  auto part = [&](const btCollisionShape& shape, const btTransform& pose, ColliderSlot* slot) {
+    OverlapAnswer answer = TestOverlap(queryShape, queryPose, shape, pose);
+    if (answer == OverlapAnswer::Yes && slot && exact.filter.Accepts(*slot)) found.push_back(slot);
+    return answer != OverlapAnswer::Unsure;
+  };
+  const btCollisionShape* shape = o.getCollisionShape();
+  bool settled = true;
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes() && settled; ++i) {
+      const btCollisionShape& child = *compound->getChildShape(i);
+      btTransform pose = o.getWorldTransform() * compound->getChildTransform(i);
+      btVector3 childMin;
+      btVector3 childMax;
+      child.getAabb(pose, childMin, childMax);
+      if (!TestAabbAgainstAabb2(queryMin, queryMax, childMin, childMax)) continue;
+      settled = part(child, pose, static_cast<ColliderSlot*>(child.getUserPointer()));
+    }
+  } else {
+    auto* slot = static_cast<ColliderSlot*>(shape->getUserPointer());
+    settled = part(*shape, o.getWorldTransform(), slot ? slot : ResolveSlot(&o, -1));
+  }
+  if (!settled) world.contactPairTest(&query, &o, exact);
+}
+
+}  // namespace
+
 std::vector<Collider*> Overlapping(btCollisionWorld& world, btCollisionObject& query,
                                    const QueryFilter& filter) {
+  btVector3 queryMin;
+  btVector3 queryMax;
+  query.getCollisionShape()->getAabb(query.getWorldTransform(), queryMin, queryMax);
+  BroadphaseBox box;
+  world.getBroadphase()->aabbTest(queryMin, queryMax, box);
+  OverlapCallback exact(filter, &query);
+  std::vector<ColliderSlot*> found;
+  for (btCollisionObject* o : box.candidates) {
+    if (o == &query || !filter.Accepts(o)) continue;
+    TestObject(world, query, *o, exact, found);
+  }
+  found.insert(found.end(), exact.found.begin(), exact.found.end());
+  std::sort(found.begin(), found.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
+    return a->collider->creationIndex() < b->collider->creationIndex();
+  });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<Collider*> out;
+  out.reserve(found.size());
+  for (ColliderSlot* s : found) out.push_back(s->collider);
+  return out;
+}
+
+std::vector<Collider*> OverlappingByContacts(btCollisionWorld& world, btCollisionObject& query,
+                                             const QueryFilter& filter) {
   OverlapCallback cb(filter, &query);
   world.contactTest(&query, cb);
   std::vector<Collider*> out;

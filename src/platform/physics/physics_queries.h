@@ -26,8 +26,14 @@ struct QueryFilter {
                                               const QueryFilter& filter, const Vec3& origin,
                                               const Vec3& dir, float length);
 
-/// The colliders touching `query`'s shape at its pose, in creation order.
+/// The colliders touching `query`'s shape at its pose, in creation order:
+/// broadphase boxes, then a yes-or-no test of each shape (overlap_shapes.h).
 [[nodiscard]] std::vector<Collider*> Overlapping(btCollisionWorld& world, btCollisionObject& query,
                                                  const QueryFilter& filter);
+/// The same through Bullet's full contact test, contact points and all: what
+/// Overlapping falls back on for a shape its quick tests cannot settle.
+[[nodiscard]] std::vector<Collider*> OverlappingByContacts(btCollisionWorld& world,
+                                                           btCollisionObject& query,
+                                                           const QueryFilter& filter);
 
 }  // namespace platform
