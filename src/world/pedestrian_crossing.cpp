@@ -4,7 +4,9 @@
 
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/traffic/body_boxes.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
 
@@ -41,6 +43,10 @@ bool PedestrianCrossing::RoadClear(const platform::Vec3& middle) const {
     if (glm::length(gap) < playerClearance) return false;
   }
   const int traffic = platform::LayerMask::Bit(platform::Layers::Traffic);
+  // A car wholly within reach is sure to be found: a crossing on a busy
+  // street is answered without working out every car's shape against it.
+  auto& world = platform::Engine::Get().GetSystem<platform::PhysicsWorld>();
+  if (platform::BodyBoxes::AnyInside(world, middle, trafficClearance, traffic)) return false;
   return platform::Physics::OverlapSphere(middle, trafficClearance, traffic).empty();
 }
 

@@ -96,4 +96,32 @@ bool BodyBoxes::AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Qu
   return false;
 }
 
+bool BodyBoxes::AnyInside(PhysicsWorld& physics, const Vec3& centre, float radius, int layerMask) {
+  physics.impl().PrepareQuery(QueryTriggerInteraction::Ignore);
+  // A hair inside the sphere, so that rounding never decides it.
+  const float reach = radius - 0.01f;
+  if (!(reach > 0.0f)) return false;
+  for (const std::unique_ptr<BodySlot>& slot : physics.impl().bodies) {
+    // The layers of its parts, as the query filters the bodies.
+    if ((slot->layerBits & layerMask) == 0) continue;
+    const btRigidBody* body = slot->body.get();
+    const btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
+    if (!proxy) continue;
+    const Vec3 low = ToVec(proxy->m_aabbMin) - centre;
+    const Vec3 high = ToVec(proxy->m_aabbMax) - centre;
+    const Vec3 far = glm::max(glm::abs(low), glm::abs(high));
+    if (!(glm::dot(far, far) < reach * reach)) continue;
+    // Solid parts on the mask, each convex: one held wholly inside the sphere
+    // is found touching it by the query's exact test.
+    bool onMask = false;
+    bool convex = true;
+    for (const ColliderSlot* part : slot->members) {
+      onMask = onMask || LayerMask::Contains(layerMask, part->layer);
+      convex = convex && part->shape && part->shape->isConvex();
+    }
+    if (onMask && convex) return true;
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -24,6 +24,13 @@ class BodyBoxes {
   /// when each is wholly beyond the grown box's world-aligned box or one of its sides.
   [[nodiscard]] bool AnyOverlap(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                 float slack) const;
+  /// Whether the box the world keeps round some body with a solid part on
+  /// `layerMask` lies wholly inside the sphere about `centre`: an overlap query
+  /// of that sphere is then sure to report the body, so a caller that only asks
+  /// whether anything is there has its answer. False says nothing. The world
+  /// takes in the game's changes first, as it does for a query.
+  [[nodiscard]] static bool AnyInside(PhysicsWorld& world, const Vec3& centre, float radius,
+                                      int layerMask);
 
  private:
   struct Box {

@@ -6,6 +6,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
@@ -101,6 +102,40 @@ TEST_F(BodyBoxesTest, BodiesThatChangeOrderAreFoundWhereTheyAreNow) {
   EXPECT_FALSE(Near(10.0f));
   EXPECT_TRUE(Near(-20.0f));
   EXPECT_TRUE(Near(40.0f));
+}
+
+// A body wholly inside the sphere is one an overlap query is sure to report;
+// one only partly inside, or on another layer, leaves the answer to the query.
+TEST_F(BodyBoxesTest, OnlyABodyWhollyInsideTheSphereAnswersForTheQuery) {
+  struct Case {
+    float x;
+    int layer;
+    bool step;
+    bool inside;
+  };
+  const int traffic = LayerMask::Bit(Layers::Traffic);
+  const std::array<Case, 5> cases = {{
+      {5.0f, Layers::Traffic, true, true},     // 2 m box 5 m off, in a 10 m sphere
+      {9.5f, Layers::Traffic, true, false},    // its far side sticks out
+      {5.0f, Layers::Default, true, false},    // not on the mask
+      {5.0f, Layers::Traffic, false, true},    // joined since the step
+      {-20.0f, Layers::Traffic, true, false},  // far off
+  }};
+  for (const Case& c : cases) {
+    GameObject* body = MakeBody(c.x);
+    body->layer = c.layer;
+    if (c.step) StepFrames(2);
+    PhysicsWorld& world = Engine::Get().GetSystem<PhysicsWorld>();
+    const Vec3 centre{0.0f, 1.0f, 0.0f};
+    const bool inside = BodyBoxes::AnyInside(world, centre, 10.0f, traffic);
+    EXPECT_EQ(inside, c.inside) << c.x << " layer " << c.layer;
+    // Never a body the query itself would not report.
+    if (inside) {
+      EXPECT_FALSE(Physics::OverlapSphere(centre, 10.0f, traffic).empty()) << c.x;
+    }
+    DestroyImmediate(body);
+    StepFrames(1);
+  }
 }
 
 }  // namespace
