@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_sight.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
@@ -58,26 +59,23 @@ bool VehicleSight::Ready() {
 
 void VehicleSight::Gather() {
   boxes_.clear();
-  const btCollisionObjectArray& objects = physics_->bullet().getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* o = objects[i];
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || !o->getUserPointer()) continue;
-    int layers = 0;
-    if (o->getUserIndex() == kBodyObject) {
-      const auto& b = *static_cast<const BodySlot*>(o->getUserPointer());
-      if (!IsVehicle(b)) continue;
-      layers = b.layerBits;
-    } else if (o->getUserIndex() == kColliderObject) {
-      const auto& s = *static_cast<const ColliderSlot*>(o->getUserPointer());
-      // Sight rays leave triggers out.
-      if (s.trigger || !s.collider || !IsVehicle(s)) continue;
-      layers = LayerMask::Bit(s.layer);
-    } else {
-      continue;
-    }
+  // The world's own lists rather than Bullet's objects: a body's parts are
+  // passed over by the bodies, and an object's box is read only for a vehicle.
+  PhysicsWorld::Impl& world = physics_->impl();
+  auto add = [this](const btCollisionObject* o, int layers) {
+    const btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;  // not in the world
     boxes_.push_back(
         {ToVec(proxy->m_aabbMin) - Vec3(kSlack), ToVec(proxy->m_aabbMax) + Vec3(kSlack), layers});
+  };
+  for (const std::unique_ptr<BodySlot>& b : world.bodies) {
+    if (b->body && IsVehicle(*b)) add(b->body.get(), b->layerBits);
+  }
+  for (const std::unique_ptr<ColliderSlot>& s : world.colliders) {
+    // Objects of their own are static colliders and the triggers of bodies;
+    // sight rays leave triggers out.
+    if (!s->object || s->trigger || !s->collider || !IsVehicle(*s)) continue;
+    add(s->object.get(), LayerMask::Bit(s->layer));
   }
 }
 

@@ -17,15 +17,20 @@ constexpr int kAll = platform::LayerMask::kDefaultRaycastLayers;
 
 class VehicleSightTest : public testing_support::EngineTest {
  protected:
-  /// A 2 m box at `at` on a kinematic body; `tag` on the body's object, `partTag` on the box's.
-  platform::GameObject* MakeBody(const std::string& tag, const std::string& partTag, Vec3 at) {
+  enum class Kind { Body, Static, StaticTrigger };
+  /// A 2 m box at `at` on a kinematic body (or, by `kind`, with none, solid or
+  /// a trigger); `tag` on the root object, `partTag` on the box's.
+  platform::GameObject* MakeBody(const std::string& tag, const std::string& partTag, Vec3 at,
+                                 Kind kind = Kind::Body) {
     platform::GameObject* root = Create("Body");
     root->tag = tag;
     root->transform().SetPosition(at);
-    root->AddComponent<platform::Rigidbody>()->isKinematic = true;
+    if (kind == Kind::Body) root->AddComponent<platform::Rigidbody>()->isKinematic = true;
     platform::GameObject* part = Create("Part", &root->transform());
     part->tag = partTag;
-    part->AddComponent<platform::BoxCollider>()->size = Vec3{2.0f};
+    auto* box = part->AddComponent<platform::BoxCollider>();
+    box->size = Vec3{2.0f};
+    box->isTrigger = kind == Kind::StaticTrigger;
     return root;
   }
 
@@ -43,6 +48,7 @@ TEST_F(VehicleSightTest, OnlyAVehicleOnTheWayMeansTheRayMustBeCast) {
     Vec3 at;
     int mask;
     bool mayMeet;
+    Kind kind = Kind::Body;
   };
   const Case cases[] = {
       {"bus ahead", "Player", "Untagged", Vec3{0.0f, 1.0f, 3.0f}, kAll, true},
@@ -54,10 +60,14 @@ TEST_F(VehicleSightTest, OnlyAVehicleOnTheWayMeansTheRayMustBeCast) {
       {"plain body ahead", "Untagged", "Untagged", Vec3{0.0f, 1.0f, 3.0f}, kAll, false},
       {"bus on a layer left out", "Player", "Untagged", Vec3{0.0f, 1.0f, 3.0f},
        kAll & ~platform::LayerMask::Bit(platform::Layers::Default), false},
+      {"tagged static collider ahead", "Untagged", "Player", Vec3{0.0f, 1.0f, 3.0f}, kAll, true,
+       Kind::Static},
+      {"tagged static trigger ahead", "Untagged", "TrafficCar", Vec3{0.0f, 1.0f, 3.0f}, kAll, false,
+       Kind::StaticTrigger},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::GameObject* body = MakeBody(c.tag, c.partTag, c.at);
+    platform::GameObject* body = MakeBody(c.tag, c.partTag, c.at, c.kind);
     StepFrames(2);  // a physics step has taken the body in
     EXPECT_EQ(Sees(c.mask), c.mayMeet);
     platform::DestroyImmediate(body);
