@@ -20,6 +20,8 @@
 #include "scenes/bus_templates.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/scrollbar_fit.h"
+#include "ui/upright_place.h"
 
 namespace game::scenes {
 
@@ -40,6 +42,10 @@ const Vec2 kViewSize{640.0f, 360.0f};
 constexpr float kOptionSize = 76.0f;
 constexpr float kOptionStep = 86.0f;
 constexpr float kListWidth = 1000.0f;
+// Upright an option list is narrower in the design's units and drawn larger, so each option
+// is a thumb's press (160 units: 44 px on the narrowest phone).
+constexpr float kOptionsUprightScale = 2.1f;
+constexpr float kUprightListWidth = 600.0f;
 
 const Color kPanelColour{0.09f, 0.1f, 0.13f, 1.0f};
 const Color kHoverColour{1.0f, 0.85f, 0.1f, 1.0f};
@@ -119,6 +125,8 @@ GameObject* BuildStage(CustomizationsManager& garage) {
 /// A horizontal list of option buttons with its scroll bar; returns the list's content.
 GameObject* OptionList(GameObject* portion, int count, Ref<platform::Scrollbar>& scrollbar) {
   GameObject* view = ui::Element("List", portion, {0.0f, -195.0f}, {kListWidth, kOptionSize + 12});
+  UprightPlace::Add(*view, {0, -360}, kOptionsUprightScale)->uprightSize =
+      Vec2{kUprightListWidth, kOptionSize + 12};
   view->AddComponent<platform::Image>()->color = Color{0.0f, 0.0f, 0.0f, 0.25f};
   view->AddComponent<platform::RectMask2D>();
   auto* scroll = view->AddComponent<platform::ScrollRect>();
@@ -131,13 +139,20 @@ GameObject* OptionList(GameObject* portion, int count, Ref<platform::Scrollbar>&
   scroll->content = &c;
 
   GameObject* bar = ui::Element("Scrollbar", portion, {0.0f, -250.0f}, {kListWidth, 14.0f});
+  // Upright a thumb's depth, so a player can drag the list along by it.
+  UprightPlace::Add(*bar, {0, -530}, kOptionsUprightScale)->uprightSize =
+      Vec2{kUprightListWidth, 76.0f};
   bar->AddComponent<platform::Image>()->color = Color{1.0f, 1.0f, 1.0f, 0.2f};
   auto* s = bar->AddComponent<platform::Scrollbar>();
   s->size = std::min(1.0f, kListWidth / (kOptionStep * static_cast<float>(count) + 10.0f));
   GameObject* handle = ui::Element("Handle", bar, {0.0f, 0.0f}, {0.0f, 14.0f});
   handle->AddComponent<platform::Image>()->color = Color{1.0f, 1.0f, 1.0f, 0.7f};
+  UprightPlace::Add(*handle, {0, 0}, 1.0f)->uprightSize = Vec2{0.0f, 76.0f};
   s->handleRect = &Rect(handle);
   scroll->horizontalScrollbar = s;
+  auto* fit = bar->AddComponent<ScrollbarFit>();
+  fit->view = &Rect(view);
+  fit->content = &c;
   scrollbar = s;
   return content;
 }
@@ -239,8 +254,10 @@ void BuildCategory(CustomizationsManager& garage, GameObject* panel, int c,
   platform::Text* header = ui::Label(std::string(look.tab) + "Header", panel, {-330.0f, -128.0f},
                                      {300.0f, 30.0f}, look.name, 22);
   header->alignment = platform::Text::Alignment::MiddleLeft;
+  UprightPlace::Add(header->gameObject(), {-330, -200}, 2.0f);
   *refs.image = &header->gameObject();
   platform::Text* label = ui::Label("Option", portion, {-120.0f, -128.0f}, {80.0f, 30.0f}, "1", 22);
+  UprightPlace::Add(label->gameObject(), {100, -200}, 2.0f);
   auto* attention = label->gameObject().AddComponent<platform::TweenAnimation>();
   attention->animationType = platform::TweenAnimation::AnimationType::Scale;
   attention->endValueV3 = Vec3{1.4f, 1.4f, 1.0f};
@@ -275,13 +292,27 @@ void BuildCategory(CustomizationsManager& garage, GameObject* panel, int c,
     auto* shade = lock->AddComponent<platform::Image>();
     shade->color = kLockColour;
     shade->raycastTarget = false;
-    ui::Label("Text", lock, {0.0f, 0.0f}, {kOptionSize, 20.0f}, "LOCKED", 12);
+    auto* locked = ui::Label("Text", lock, {0.0f, 0.0f}, {kOptionSize, 20.0f}, "LOCKED", 12);
+    // Upright the lock's word grows past the list's scale, to be read.
+    UprightPlace::Add(*lock, {0.0f, -kOptionSize * 0.5f + 17.0f}, 1.0f)->uprightSize =
+        Vec2{kOptionSize, 34.0f};
+    UprightPlace::Add(locked->gameObject(), {0, 0}, 1.6f);
     refs.locks->emplace_back(lock);
   }
 }
 
+// Upright the seven tabs stand in rows of three at a thumb's size, all in view at once.
+constexpr int kTabsPerUprightRow = 3;
+constexpr float kUprightTabPitch = 60.0f;
+constexpr float kTabsUprightScale = 2.8f;
+
 void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
   GameObject* view = ui::Element("Tabs", panel, {0.0f, 295.0f}, {kListWidth, 46.0f});
+  const int uprightRows =
+      (CustomizationsManager::kCategories + kTabsPerUprightRow - 1) / kTabsPerUprightRow;
+  const Vec2 uprightGrid{1270.0f / kTabsUprightScale,
+                         kUprightTabPitch * static_cast<float>(uprightRows)};
+  UprightPlace::Add(*view, {0, 850}, kTabsUprightScale)->uprightSize = uprightGrid;
   view->AddComponent<platform::RectMask2D>();
   auto* scroll = view->AddComponent<platform::ScrollRect>();
   scroll->vertical = false;
@@ -292,7 +323,11 @@ void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
   platform::RectTransform& c = Rect(content);
   c.anchorMin = c.anchorMax = c.pivot = Vec2{0.0f, 1.0f};
   scroll->content = &c;
+  UprightPlace::Add(*content, {0, 0}, 1.0f)->uprightSize = uprightGrid;
   GameObject* bar = ui::Element("TabScrollbar", panel, {0.0f, 266.0f}, {kListWidth, 6.0f});
+  // Upright every tab is in view: the bar is a rule under them.
+  UprightPlace::Add(*bar, {0, 850 - uprightGrid.y * kTabsUprightScale * 0.5f - 12}, 1.0f)
+      ->uprightSize = Vec2{1270.0f, 6.0f};
   bar->AddComponent<platform::Image>()->color = Color{1.0f, 1.0f, 1.0f, 0.15f};
   auto* s = bar->AddComponent<platform::Scrollbar>();
   s->size = kListWidth / (kTab * CustomizationsManager::kCategories);
@@ -308,6 +343,14 @@ void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
                                kCategoryLooks[static_cast<std::size_t>(t)].name);
     Rect(&tab->gameObject()).anchorMin = Rect(&tab->gameObject()).anchorMax = Vec2{0.0f, 0.5f};
     if (auto* text = tab->GetComponentInChildren<platform::Text>()) text->fontSize = 14;
+    const int row = t / kTabsPerUprightRow;
+    const int column = t % kTabsPerUprightRow;
+    const float cell = uprightGrid.x / static_cast<float>(kTabsPerUprightRow);
+    UprightPlace::Add(tab->gameObject(),
+                      {cell * (static_cast<float>(column) + 0.5f),
+                       uprightGrid.y * 0.5f - kUprightTabPitch * (static_cast<float>(row) + 0.5f)},
+                      1.0f)
+        ->uprightSize = Vec2{cell - 8.0f, kUprightTabPitch - 4.0f};
     tab->onClick.AddListener([g, t] {
       if (!g) return;
       g->OpenPortion(t);
@@ -319,6 +362,7 @@ void BuildTabs(CustomizationsManager& garage, GameObject* panel) {
 /// The plate's text: typed into a field that holds no more than a plate, stored as typed.
 void BuildPlateText(CustomizationsManager& garage, GameObject* platePortion) {
   GameObject* field = ui::Element("PlateText", platePortion, {300.0f, -128.0f}, {340.0f, 40.0f});
+  UprightPlace::Add(*field, {250, -720}, 2.2f)->uprightSize = Vec2{340.0f, 72.0f};
   field->AddComponent<platform::Image>()->color = Color{0.95f, 0.95f, 0.9f, 1.0f};
   auto* input = field->AddComponent<platform::InputField>();
   input->characterLimit = static_cast<int>(kPlateTextLength);
@@ -326,7 +370,9 @@ void BuildPlateText(CustomizationsManager& garage, GameObject* platePortion) {
   text->color = Color{0.07f, 0.07f, 0.07f, 1.0f};
   input->textComponent = text;
   garage.numberPlateTextField = text;
-  ui::Label("Caption", platePortion, {70.0f, -128.0f}, {130.0f, 30.0f}, "Plate text", 18);
+  auto* caption =
+      ui::Label("Caption", platePortion, {70.0f, -128.0f}, {130.0f, 30.0f}, "Plate text", 18);
+  UprightPlace::Add(caption->gameObject(), {-330, -720}, 2.2f);
   Ref<CustomizationsManager> g = &garage;
   garage.plateTextInput = input;
   input->onEndEdit.AddListener([g](std::string typed) {
@@ -337,14 +383,19 @@ void BuildPlateText(CustomizationsManager& garage, GameObject* platePortion) {
 void BuildBottomRow(CustomizationsManager& garage, GameObject* panel) {
   Ref<CustomizationsManager> g = &garage;
   auto* leave = ui::MakeButton("Leave", panel, {-430.0f, -310.0f}, {200.0f, 56.0f}, "Leave");
+  // Upright the basket and Buy stand over Leave and Save and leave.
+  UprightPlace::Add(leave->gameObject(), {-370, -1150}, 2.6f)->uprightSize = Vec2{200, 62};
   leave->onClick.AddListener([g] {
     if (!g) return;
     g->Leave();
     g->Close();
   });
-  ui::Label("BasketLabel", panel, {-215.0f, -310.0f}, {150.0f, 40.0f}, "Basket", 22);
+  auto* basket = ui::Label("BasketLabel", panel, {-215.0f, -310.0f}, {150.0f, 40.0f}, "Basket", 22);
   garage.priceText = ui::Label("Price", panel, {-110.0f, -310.0f}, {90.0f, 40.0f}, "0", 26);
+  PlaceUprightGroup({&basket->gameObject(), &garage.priceText->gameObject()}, {-160, -310},
+                    {-300, -920}, 2.4f);
   auto* buy = ui::MakeButton("BuyButton", panel, {80.0f, -310.0f}, {220.0f, 56.0f}, "Buy");
+  UprightPlace::Add(buy->gameObject(), {300, -920}, 2.6f)->uprightSize = Vec2{220, 62};
   buy->GetComponent<platform::Image>()->color = Color{0.2f, 0.62f, 0.3f, 1.0f};
   buy->onClick.AddListener([g] {
     if (g) g->BuyCustomizations();
@@ -354,6 +405,7 @@ void BuildBottomRow(CustomizationsManager& garage, GameObject* panel) {
   garage.BuyButton = buy;
   auto* save =
       ui::MakeButton("SaveAndLeave", panel, {350.0f, -310.0f}, {260.0f, 56.0f}, "Save and leave");
+  UprightPlace::Add(save->gameObject(), {290, -1150}, 2.6f)->uprightSize = Vec2{260, 62};
   save->GetComponent<platform::Image>()->color = Color{0.18f, 0.45f, 0.8f, 1.0f};
   save->onClick.AddListener([g] {
     if (!g) return;
@@ -377,11 +429,16 @@ CustomizationsManager* BuildGarage(GameObject& canvas) {
   platform::Text* title =
       ui::Label("Title", panel, {-390.0f, 335.0f}, {260.0f, 34.0f}, "GARAGE", 28);
   title->alignment = platform::Text::Alignment::MiddleLeft;
-  ui::Label("CoinsLabel", panel, {300.0f, 335.0f}, {120.0f, 30.0f}, "Coins", 20);
+  UprightPlace::Add(title->gameObject(), {-400, 1240}, 1.6f);
+  auto* coinsLabel = ui::Label("CoinsLabel", panel, {300.0f, 335.0f}, {120.0f, 30.0f}, "Coins", 20);
   garage->cashText = ui::Label("Coins", panel, {420.0f, 335.0f}, {140.0f, 30.0f}, "0", 24);
+  // Upright the coins stand where the menu's own do, the word before them.
+  UprightPlace::Add(coinsLabel->gameObject(), {150, 1150}, 2.0f);
+  UprightPlace::Add(garage->cashText->gameObject(), {400, 1150}, 1.8f);
   BuildTabs(*garage, panel);
 
   GameObject* view = ui::Element("View", panel, {0.0f, 75.0f}, kViewSize);
+  UprightPlace::Add(*view, {0, 220}, 2.0f);
   auto* picture = view->AddComponent<platform::RawImage>();
   picture->texture = kViewTexture;
   picture->raycastTarget = false;

@@ -1,5 +1,6 @@
 #include "scenes/main_menu_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "scenes/ui_kit.h"
 #include "ui/on_enable_event.h"
 #include "ui/screen_fit.h"
+#include "ui/scrollbar_fit.h"
+#include "ui/upright_pages.h"
 #include "ui/upright_place.h"
 
 namespace game::scenes {
@@ -167,36 +170,58 @@ GameObject* BuildLanding(GameObject* canvas, mainMenuController& menu, const Mai
 
 // ---- settings ----
 
+// Upright the settings show a page at a time: the sound, the steering and the graphics on the
+// first, their rows 2.4 times as large with their buttons and sliders deepened to a thumb's
+// press; the player's own settings on the second.
+constexpr float kSettingsUprightScale = 2.4f;
+constexpr float kThumbDepth = 66.0f;  // a press's depth before the row's scale
+
+/// Gives a row's control a thumb's depth upright (and as much width at the least).
+void DeepenUpright(GameObject& control) {
+  auto* rect = control.GetComponent<platform::RectTransform>();
+  UprightPlace* upright = UprightPlace::Add(control, rect->anchoredPosition, 1.0f);
+  upright->uprightSize = Vec2{std::max(rect->sizeDelta.x, kThumbDepth), kThumbDepth};
+}
+
 /// One volume row in a column 520 wide centred at x: caption, minus, slider, plus. The slider
 /// applies and stores as it moves.
 platform::Slider* VolumeRow(GameObject* panel, mainMenuController& menu, const std::string& name,
-                            Vec2 at, int apply, int up, int down) {
+                            Vec2 at, Vec2 uprightAt, int apply, int up, int down) {
   GameObject* row = ui::Element(name, panel, at, {520, 56});
+  UprightPlace::Add(*row, uprightAt, kSettingsUprightScale);
   auto* caption = ui::Label("Label", row, {-200, 0}, {110, 40}, name, 24);
   caption->alignment = platform::Text::Alignment::MiddleLeft;
-  Bind(Button("Minus", row, {-110, 0}, {56, 48}, "-"), menu,
-       [down](mainMenuController& m) { m.settingPanelFunction(down); });
+  auto* minus = Button("Minus", row, {-110, 0}, {56, 48}, "-");
+  Bind(minus, menu, [down](mainMenuController& m) { m.settingPanelFunction(down); });
   auto* slider = ui::VolumeSlider("Slider", row, {45, 0}, 220.0f, kBlue);
   slider->onValueChanged.AddListener([ref = Ref<mainMenuController>(&menu), apply](float) {
     if (ref) ref->settingPanelFunction(apply);
   });
-  Bind(Button("Plus", row, {220, 0}, {56, 48}, "+"), menu,
-       [up](mainMenuController& m) { m.settingPanelFunction(up); });
+  auto* plus = Button("Plus", row, {220, 0}, {56, 48}, "+");
+  Bind(plus, menu, [up](mainMenuController& m) { m.settingPanelFunction(up); });
+  for (GameObject* control : {&minus->gameObject(), &slider->gameObject(), &plus->gameObject()}) {
+    DeepenUpright(*control);
+  }
+  // The knob grows with the track, a little less deep.
+  UprightPlace::Add(slider->handleRect->gameObject(), {0, 0}, 1.0f)->uprightSize =
+      Vec2{kThumbDepth * 0.8f, kThumbDepth * 0.8f};
   return slider;
 }
 
 /// A row of three choices with a caption above and a highlight under the chosen one.
 std::vector<Ref<GameObject>> ChoiceRow(GameObject* panel, mainMenuController& menu,
                                        const std::string& name, const std::string& caption, Vec2 at,
-                                       const char* const (&choices)[3][2],
+                                       Vec2 uprightAt, const char* const (&choices)[3][2],
                                        void (mainMenuController::*op)(int)) {
   GameObject* row = ui::Element(name, panel, at, {520, 110});
+  UprightPlace::Add(*row, uprightAt, kSettingsUprightScale);
   auto* label = ui::Label("Caption", row, {0, 34}, {500, 36}, caption, 22);
   label->alignment = platform::Text::Alignment::MiddleLeft;
   std::vector<Ref<GameObject>> highlights;
   for (int i = 0; i < 3; ++i) {
     auto* button = Button(choices[i][0], row, {-170.0f + 170.0f * static_cast<float>(i), -16},
                           {160, 56}, choices[i][1]);
+    DeepenUpright(button->gameObject());
     const int value = i + 1;
     Bind(button, menu, [op, value](mainMenuController& m) { (m.*op)(value); });
     auto* mark = Picture("Selected", &button->gameObject(), {0, -34}, {150, 6}, kGold);
@@ -206,26 +231,51 @@ std::vector<Ref<GameObject>> ChoiceRow(GameObject* panel, mainMenuController& me
   return highlights;
 }
 
+GameObject* FindChild(GameObject* panel, const char* name) {
+  platform::Transform* child = panel->transform().Find(name);
+  return child ? &child->gameObject() : nullptr;
+}
+
 GameObject* BuildSettings(GameObject* canvas, mainMenuController& menu, const Color& sky) {
   GameObject* panel = SkyPanel("SettingPanel", canvas, sky);
-  ui::Label("Title", panel, {0, 310}, {600, 64}, "Settings", 44);
-  Picture("Card", panel, {-270, 0}, {560, 540}, kDark);
-  menu.musicSlider = VolumeRow(panel, menu, "Music", {-270, 210}, 1, 5, 6);
-  menu.soundSlider = VolumeRow(panel, menu, "Sound", {-270, 140}, 2, 3, 4);
+  auto* title = ui::Label("Title", panel, {0, 310}, {600, 64}, "Settings", 44);
+  UprightPlace::Add(title->gameObject(), {0, 1000}, 1.4f);
+  auto* card = Picture("Card", panel, {-270, 0}, {560, 540}, kDark);
+  UprightPlace::Add(card->gameObject(), {0, 260}, 2.28f)->uprightSize = Vec2{560, 470};
+  menu.musicSlider = VolumeRow(panel, menu, "Music", {-270, 210}, {0, 680}, 1, 5, 6);
+  menu.soundSlider = VolumeRow(panel, menu, "Sound", {-270, 140}, {0, 500}, 2, 3, 4);
   static const char* const kControls[3][2] = {
       {"SteeringWheel", "Wheel"}, {"TouchButtons", "Buttons"}, {"Tilt", "Tilt"}};
-  menu.controlSelectedImages = ChoiceRow(panel, menu, "Controls", "Steering", {-270, 30}, kControls,
-                                         &mainMenuController::SetCarControls);
+  menu.controlSelectedImages = ChoiceRow(panel, menu, "Controls", "Steering", {-270, 30}, {0, 250},
+                                         kControls, &mainMenuController::SetCarControls);
   static const char* const kQuality[3][2] = {
       {"Low", "Low"}, {"Medium", "Medium"}, {"High", "High"}};
   menu.qualitySelectedImages = ChoiceRow(panel, menu, "Graphics", "Graphics", {-270, -100},
-                                         kQuality, &mainMenuController::SetQuality);
+                                         {0, -80}, kQuality, &mainMenuController::SetQuality);
   // The player's own settings (steering feel, on-screen controls, camera, frame rate) fill the
   // right half of the panel: their builder fills this element.
   GameObject* more = ui::Element("PlayerSettings", panel, {290, 0}, {500, 540});
-  Picture("Card", more, {0, 0}, {500, 540}, kDark);
+  auto* moreCard = Picture("Card", more, {0, 0}, {500, 540}, kDark);
   AddPlayerSettings(*more);
-  Bind(BackButton(panel), menu, [](mainMenuController& m) { m.settingPanelFunction(0); });
+  const Vec2 moreUpright{500, PlayerSettingsUprightHeight()};
+  UprightPlace::Add(*more, {0, 80}, 2.5f)->uprightSize = moreUpright;
+  UprightPlace::Add(moreCard->gameObject(), {0, 0}, 1.0f)->uprightSize = moreUpright;
+  auto* pages = panel->AddComponent<UprightPages>();
+  pages->pages = {{card->gameObject(), FindChild(panel, "Music"), FindChild(panel, "Sound"),
+                   FindChild(panel, "Controls"), FindChild(panel, "Graphics")},
+                  {more}};
+  auto* turn = Button("DrivingAndDisplay", panel, {0, 0}, {440, 60}, "Driving and display");
+  UprightPlace::Add(turn->gameObject(), {0, -560}, 2.8f);
+  turn->onClick.AddListener([ref = Ref<UprightPages>(pages)] {
+    if (ref) ref->TurnToNext();
+  });
+  pages->nextButton = &turn->gameObject();
+  pages->Apply();
+  // Upright on the second page, Back turns back to the first.
+  Bind(BackButton(panel), menu, [ref = Ref<UprightPages>(pages)](mainMenuController& m) {
+    if (ref && ref->StepBack()) return;
+    m.settingPanelFunction(0);
+  });
   menu.settingPanel = panel;
   panel->SetActive(false);
   return panel;
@@ -502,10 +552,13 @@ LevelList BuildLevelList(GameObject* canvas, mainMenuController& menu, const std
   contentRect->pivot = Vec2{0.0f, 1.0f};
   scroll->content = contentRect;
   GameObject* bar = ui::Element("Scrollbar", panel, {0, -170}, {1080, 18});
-  UprightPlace::Add(*bar, {0, -260}, 2.0f)->uprightSize = Vec2{620, 18};
+  UprightPlace::Add(*bar, {0, -280}, 2.0f)->uprightSize = Vec2{620, 80};
   bar->AddComponent<platform::Image>()->color = Color{1, 1, 1, 0.35f};
   auto* scrollbar = bar->AddComponent<platform::Scrollbar>();
   scrollbar->size = 1080.0f / width;
+  auto* fit = bar->AddComponent<ScrollbarFit>();
+  fit->view = list->GetComponent<platform::RectTransform>();
+  fit->content = contentRect;
   GameObject* handle = platform::CreateUiObject("Handle", &bar->transform());
   // The scroll bar moves the handle's anchors along the bar; across it the
   // handle fills the bar, with no size of its own beyond the anchors.

@@ -1,5 +1,7 @@
 #include "scenes/settings_panel_setup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/present/ui/ui_text.h"
 #include "scenes/ui_kit.h"
 #include "shell/player_settings_panel.h"
+#include "ui/upright_place.h"
 
 namespace game::scenes {
 namespace {
@@ -25,6 +28,10 @@ constexpr float kRowHeight = 54.0f;
 constexpr float kRowWidth = 480.0f;
 constexpr float kCaptionHeight = 40.0f;
 constexpr Vec2 kStepButton{56.0f, 46.0f};
+// Upright the rows stand further apart and their buttons are deeper, so that at the block's
+// upright scale each is a thumb's press.
+constexpr float kUprightRowPitch = 68.0f;
+constexpr float kUprightButtonDepth = 64.0f;
 constexpr Color kButtonBlue{0.16f, 0.45f, 0.78f, 1.0f};
 constexpr Color kSwitchOnGreen{0.18f, 0.62f, 0.32f, 1.0f};
 // The switch's knob stands at its left end when off, at its right end when on.
@@ -54,6 +61,8 @@ constexpr Row kRows[] = {
 platform::Button* RowButton(const std::string& name, GameObject* row, Vec2 at, Vec2 size,
                             const std::string& text) {
   platform::Button* button = ui::MakeButton(name, row, at, size, text);
+  UprightPlace::Add(button->gameObject(), at, 1.0f)->uprightSize =
+      Vec2{std::max(size.x, kUprightButtonDepth), kUprightButtonDepth};
   auto* image = button->GetComponent<platform::Image>();
   image->color = kButtonBlue;
   image->sprite = "hud_button";
@@ -121,8 +130,10 @@ void AddSwitchLook(platform::Button* button, Setting setting) {
 
 /// One row: the label on the left, then minus, the value and plus (or the value and its one
 /// button).
-void AddRow(GameObject* block, PlayerSettingsPanel& panel, const Row& row, float y) {
+void AddRow(GameObject* block, PlayerSettingsPanel& panel, const Row& row, float y,
+            float uprightY) {
   GameObject* go = ui::Element(row.name, block, {0, y}, {kRowWidth, kRowHeight});
+  UprightPlace::Add(*go, {0, uprightY}, 1.0f);
   platform::Text* label = ui::Label("Label", go, {-130, 0}, {200, kRowHeight}, row.label, 20);
   label->alignment = platform::Text::Alignment::MiddleLeft;
   auto& value = panel.values[static_cast<std::size_t>(row.setting)];
@@ -156,16 +167,24 @@ void AddRow(GameObject* block, PlayerSettingsPanel& panel, const Row& row, float
 
 }  // namespace
 
+float PlayerSettingsUprightHeight() {
+  return kCaptionHeight + 12 + kUprightRowPitch * static_cast<float>(std::size(kRows));
+}
+
 PlayerSettingsPanel* AddPlayerSettings(GameObject& block) {
   auto* settings = block.AddComponent<PlayerSettingsPanel>();
   const auto* rect = block.GetComponent<platform::RectTransform>();
   const float top = rect ? rect->sizeDelta.y * 0.5f : 270.0f;
-  ui::Label("Caption", &block, {0, top - kCaptionHeight * 0.5f - 4}, {kRowWidth, kCaptionHeight},
-            "Driving and display", 22);
+  auto* caption = ui::Label("Caption", &block, {0, top - kCaptionHeight * 0.5f - 4},
+                            {kRowWidth, kCaptionHeight}, "Driving and display", 22);
+  const float uprightTop = PlayerSettingsUprightHeight() * 0.5f;
+  UprightPlace::Add(caption->gameObject(), {0, uprightTop - kCaptionHeight * 0.5f - 4}, 1.0f);
   float y = top - kCaptionHeight - 4 - kRowHeight * 0.5f;
+  float uprightY = uprightTop - kCaptionHeight - 4 - kUprightRowPitch * 0.5f;
   for (const Row& row : kRows) {
-    AddRow(&block, *settings, row, y);
+    AddRow(&block, *settings, row, y, uprightY);
     y -= kRowHeight;
+    uprightY -= kUprightRowPitch;
   }
   settings->Refresh();
   return settings;

@@ -15,5 +15,7 @@ namespace game::scenes {
 /// caption and a row per setting, top to bottom, each named after its setting
 /// ("SteeringSensitivity/Plus", "TiltLevel/Calibrate", "LeftHanded/Switch", ...).
 PlayerSettingsPanel* AddPlayerSettings(platform::GameObject& block);
+/// The depth of the block on a phone held upright, where its rows stand further apart.
+float PlayerSettingsUprightHeight();
 
 }  // namespace game::scenes

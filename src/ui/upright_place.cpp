@@ -17,11 +17,20 @@ UprightPlace* UprightPlace::Add(platform::GameObject& control, platform::Vec2 at
   return upright;
 }
 
+namespace {
+
+bool Upright() {
+  const platform::Vec2 screen = platform::Screen::size();
+  return screen.x < screen.y;
+}
+
+}  // namespace
+
 void UprightPlace::Apply() {
   auto* rect = GetComponent<platform::RectTransform>();
   if (!rect) return;
-  const platform::Vec2 screen = platform::Screen::size();
-  const bool upright = screen.x < screen.y;
+  const bool upright = Upright();
+  appliedFor_ = upright ? 1 : 0;
   rect->anchoredPosition = upright ? uprightAt : sidewaysAt;
   if (uprightSize != platform::Vec2{0.0f}) rect->sizeDelta = upright ? uprightSize : sidewaysSize;
   const float scale = (upright ? uprightScale : 1.0f) * factor;
@@ -33,7 +42,9 @@ void UprightPlace::Apply() {
 void UprightPlace::OnEnable() { Apply(); }
 
 // The window may turn at any frame.
-void UprightPlace::Update() { Apply(); }
+void UprightPlace::Update() {
+  if (appliedFor_ != (Upright() ? 1 : 0)) Apply();
+}
 
 void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,
                        platform::Vec2 to, float scale) {

@@ -29,6 +29,11 @@ class UprightPlace : public platform::Behaviour {
   void Apply();
   void OnEnable() override;
   void Update() override;
+
+ private:
+  // The shape last applied for (-1 none yet, 0 sideways, 1 upright): between turns the
+  // control's own animations (a pop, a shrink) may scale it without being undone.
+  int appliedFor_ = -1;
 };
 
 /// Moves a group of controls upright as one: each keeps its place relative to the others,

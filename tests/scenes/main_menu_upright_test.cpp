@@ -11,6 +11,7 @@
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_screen.h"
 #include "platform/present/ui/ui_scroll_rect.h"
+#include "platform/present/ui/ui_scrollbar.h"
 #include "platform/present/ui/ui_selectable.h"
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
@@ -52,6 +53,14 @@ bool InScrolledList(const platform::Transform& t) {
     if (p->gameObject().GetComponent<platform::ScrollRect>()) return true;
   }
   return false;
+}
+
+// A control a player presses or drags; a scroll bar with nothing to scroll is only a rule.
+bool PressedOrDragged(const GameObject& go) {
+  auto* control = go.GetComponent<platform::Selectable>();
+  if (!control || !control->isActiveAndEnabled()) return false;
+  auto* bar = go.GetComponent<platform::Scrollbar>();
+  return !bar || bar->size < 1.0f;
 }
 
 std::string PathOf(const platform::Transform& t) {
@@ -113,8 +122,7 @@ class MainMenuUprightTest : public testing_support::EngineTest,
           EXPECT_TRUE(OnScreen(r, screen)) << name << " runs off the screen";
         }
       }
-      if (auto* button = go.GetComponent<platform::Button>();
-          button && button->isActiveAndEnabled()) {
+      if (PressedOrDragged(go)) {
         EXPECT_GE(std::min(r.width, r.height), kThumb) << name << " is too small to press";
         if (listed) continue;
         EXPECT_TRUE(OnScreen(r, screen))
@@ -135,6 +143,29 @@ TEST_P(MainMenuUprightTest, TheLandingAndTheCashPanel) {
   ExpectUsable("Canvas/CashPanel");
 }
 
+TEST_P(MainMenuUprightTest, TheSettings) {
+  Click("Canvas/LandingPanel/Settings");
+  ExpectUsable("Canvas/SettingPanel");
+  // Too many rows for one page at a thumb's size: the player's own settings have a page of
+  // their own, and Back turns back to the first before it leaves.
+  EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel/PlayerSettings", true)->activeSelf());
+  Click("Canvas/SettingPanel/DrivingAndDisplay");
+  EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel/Music", true)->activeSelf());
+  ExpectUsable("Canvas/SettingPanel");
+  Click("Canvas/SettingPanel/Back");
+  EXPECT_TRUE(platform::FindObject("Canvas/SettingPanel/Music", true)->activeInHierarchy());
+  Click("Canvas/SettingPanel/Back");
+  EXPECT_TRUE(platform::FindObject("Canvas/LandingPanel", true)->activeInHierarchy());
+  EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel", true)->activeInHierarchy());
+  // Turned sideways, both halves stand side by side and the page button is gone.
+  platform::Screen::width = 1280;
+  platform::Screen::height = 720;
+  Click("Canvas/LandingPanel/Settings");
+  EXPECT_TRUE(platform::FindObject("Canvas/SettingPanel/PlayerSettings", true)->activeSelf());
+  EXPECT_TRUE(platform::FindObject("Canvas/SettingPanel/Music", true)->activeSelf());
+  EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel/DrivingAndDisplay", true)->activeSelf());
+}
+
 TEST_P(MainMenuUprightTest, TheModesTheShowroomAndTheLevelLists) {
   Click("Canvas/LandingPanel/Play");
   StepFor(4.0);  // the carousel's opening show
@@ -149,6 +180,18 @@ TEST_P(MainMenuUprightTest, TheModesTheShowroomAndTheLevelLists) {
   StepFor(6.0);
   Click("Canvas/BusSelectionPanel/Select");
   ExpectUsable("Canvas/CareerLevels");
+  // Its bar's handle is as long a share of the bar as the share of the list in view.
+  {
+    const Vec2 screen = platform::Screen::size();
+    auto rectOf = [&](const char* path) {
+      return platform::WorldRectOf(*platform::FindObject(path, true), screen);
+    };
+    const Rect view = rectOf("Canvas/CareerLevels/List");
+    const Rect content = rectOf("Canvas/CareerLevels/List/Content");
+    const Rect bar = rectOf("Canvas/CareerLevels/Scrollbar");
+    const Rect handle = rectOf("Canvas/CareerLevels/Scrollbar/Handle");
+    EXPECT_NEAR(handle.width / bar.width, view.width / content.width, 0.01);
+  }
   Click("Canvas/CareerLevels/Back");
   Click("Canvas/BusSelectionPanel/Back");
   StepFor(4.0);
@@ -157,6 +200,17 @@ TEST_P(MainMenuUprightTest, TheModesTheShowroomAndTheLevelLists) {
   Click("Canvas/ModeSelectionPanel/Cards/DrivingSchool/Play");
   Click("Canvas/BusSelectionPanel/Select");
   ExpectUsable("Canvas/SchoolLevels");
+}
+
+TEST_P(MainMenuUprightTest, TheGarage) {
+  Click("Canvas/LandingPanel/Play");
+  StepFor(4.0);
+  Click("Canvas/ModeSelectionPanel/Cards/Career/Play");
+  Click("Canvas/BusSelectionPanel/Customise");
+  StepFor(1.0);
+  ExpectUsable("Canvas/Garage");
+  Click("Canvas/Garage/Tabs/Content/Plate");
+  ExpectUsable("Canvas/Garage");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MainMenuUprightTest,
