@@ -22,9 +22,10 @@ void BodyBoxes::Build(PhysicsWorld& physics, int layerMask) {
   // has an object of its own only as a trigger, and static colliders have no
   // body), so the bodies alone are walked, not every object of the world.
   for (const std::unique_ptr<BodySlot>& slot : physics.impl().bodies) {
+    if ((slot->layerBits & layerMask) == 0) continue;
     const btRigidBody* body = slot->body.get();
     const btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
-    if (!proxy || (slot->layerBits & layerMask) == 0) continue;
+    if (!proxy) continue;
     gathered_.push_back({ToVec(proxy->m_aabbMin), ToVec(proxy->m_aabbMax)});
     widest_ = std::max(widest_, gathered_.back().max.x - gathered_.back().min.x);
   }

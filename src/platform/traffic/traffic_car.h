@@ -3,6 +3,8 @@
 // The TrafficSystem moves it; the car object carries the tag "TrafficCar", a
 // kinematic Rigidbody, a solid BoxCollider, a slightly larger trigger
 // BoxCollider and a child "Body" that scenes dress.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -34,6 +36,22 @@ class TrafficCar : public Behaviour {
   float blocking = 0.0f;
   /// The body the traffic gave the car, so it is not looked up again every step.
   Ref<Rigidbody> body;
+
+  /// The pose the traffic last gave the car and the local pose the transform
+  /// made of it under the parent it had then (with that parent's pose stamp):
+  /// the same pose given again under an unmoved parent makes the same local
+  /// pose, so a car that stands, or keeps its heading along a lane, is not
+  /// written again.
+  struct Posed {
+    bool set = false;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    const void* parent = nullptr;
+    std::uint32_t parentStamp = 0;
+  };
+  Posed posed;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -37,6 +38,10 @@ constexpr float kPlayerStandingKmh = 3.0f;
 constexpr float kBoxSlack = 0.5f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float Cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
 }  // namespace
 
@@ -504,13 +509,33 @@ void TrafficSystem::Pose(TrafficCar& car) {
   }
   Rigidbody* rb = car.body.get();
   if (!rb) rb = car.GetComponent<Rigidbody>();
+  Transform& t = car.transform();
   if (rb) {
-    rb->MovePosition(p);
-    rb->MoveRotation(rotation);
+    // A write that would leave the local pose as it is changes nothing the
+    // physics sees (it compares the poses themselves), so it is left out.
+    const TrafficCar::Posed& last = car.posed;
+    const Transform* parent = t.parent();
+    const bool sameParent =
+        last.set && last.parent == parent && (!parent || parent->poseStamp() == last.parentStamp);
+    if (!(sameParent && SameBits(p, last.position) &&
+          SameBits(t.localPosition(), last.localPosition))) {
+      rb->MovePosition(p);
+    }
+    if (!(sameParent && SameBits(rotation, last.rotation) &&
+          SameBits(t.localRotation(), last.localRotation))) {
+      rb->MoveRotation(rotation);
+    }
+    car.posed = {true,
+                 p,
+                 rotation,
+                 t.localPosition(),
+                 t.localRotation(),
+                 parent,
+                 parent ? parent->poseStamp() : 0u};
   } else {
-    car.transform().SetPositionAndRotation(p, rotation);
+    t.SetPositionAndRotation(p, rotation);
   }
-  car.placed = car.transform().position();
+  car.placed = t.position();
 }
 
 void TrafficSystem::FixedUpdate() {

@@ -191,6 +191,42 @@ TEST_F(TrafficTest, ACarThrownOffTheRoadComesBackOnAFreeLane) {
   EXPECT_EQ(FindObject("Traffic/TrafficCar 1"), nullptr);
 }
 
+// A car standing at a red light keeps its place however it is pushed a
+// little: moved, turned, or carried along with the traffic's own object, it is
+// back on its lane, facing along it, after the next step.
+TEST_F(TrafficTest, AStandingCarPushedALittleIsPutBackOnItsLane) {
+  struct Case {
+    const char* what;
+    Vec3 shift;
+    float turn;
+    bool parent;
+  };
+  const Case cases[] = {
+      {"moved", Vec3(0.3f, 0.0f, 0.2f), 0.0f, false},
+      {"turned", Vec3(0.0f), 10.0f, false},
+      {"carried with the traffic", Vec3(0.4f, 0.0f, 0.0f), 0.0f, true},
+  };
+  RoadGraph::current = RoadGraph::Grid(3, 3, 80.0f);
+  TrafficSystem* traffic = MakeTraffic(4);
+  traffic->mayEnterJunction = [](int, int) { return false; };
+  traffic->StartTraffic();
+  StepFor(15.0);  // every car stands at its junction
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrafficCar* car = traffic->cars().front();
+    ASSERT_LT(car->speed, 0.1f);
+    const Vec3 kept = car->transform().position();
+    const Quat heading = car->transform().rotation();
+    Transform& pushed = c.parent ? traffic->transform() : car->transform();
+    pushed.SetPosition(pushed.position() + c.shift);
+    if (c.turn != 0.0f) pushed.SetRotation(heading * AngleAxis(c.turn, kUp));
+    Step();
+    EXPECT_LT(glm::distance(car->transform().position(), kept), 1e-4f);
+    EXPECT_LT(Angle(car->transform().rotation(), heading), 0.01f);
+  }
+  EXPECT_EQ(traffic->respawns(), 0);
+}
+
 /// The bus comes south and turns right onto the westbound lane; its nose swings
 /// out over the eastbound lane, where a car is coming up to the junction. The car
 /// stops for the bus, and the bus runs up against the car.
