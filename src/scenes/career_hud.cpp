@@ -285,7 +285,8 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
     showFps(on);
   });
 
-  GameObject* controls = ui::Element("Controls", panel, {0, -140}, {760, 110});
+  // As wide as its three buttons, so the row fits a phone held upright.
+  GameObject* controls = ui::Element("Controls", panel, {0, -140}, {700, 110});
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};
   const std::array<const char*, 3> labels{"Wheel", "Buttons", "Tilt"};
   gc.selectedControlimage.clear();

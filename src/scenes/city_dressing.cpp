@@ -14,6 +14,7 @@
 #include "platform/present/animator.h"
 #include "platform/present/particle_system.h"
 #include "platform/present/ui/ui_image.h"
+#include "platform/present/ui/ui_rect_transform.h"
 #include "scenes/figures.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_kit.h"
@@ -508,7 +509,10 @@ void Card(GameObject* dialog) {
 }
 
 void BuildWashDialogs(GameObject* canvas) {
-  GameObject* root = ui::Element("WashUi", canvas, {0, 0}, {1280, 720});
+  // Over the whole canvas, whatever its shape (a phone held upright is far narrower than the
+  // design), so its dialogs' shade covers the screen and their cards stay on it.
+  GameObject* root = ui::Element("WashUi", canvas, {0, 0}, {0, 0});
+  root->GetComponent<platform::RectTransform>()->Stretch();
   auto* manager = root->AddComponent<WashUiManager>();
 
   GameObject* confirm = ui::Panel("Confirmation", root, Color{0.0f, 0.0f, 0.0f, 0.55f});

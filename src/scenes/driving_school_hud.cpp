@@ -284,8 +284,10 @@ void BuildGamePlay(GameObject* canvas, DS_GameController& gc, game::SideMirrorCo
   Picture("ClockBack", panel, {0, 320}, {200, 56}, Color{0, 0, 0, 0.55f});
   auto* readout = panel->AddComponent<game::DS_HudReadout>();
   readout->countdownText = ui::Label("Countdown", panel, {0, 320}, {200, 56}, "00:00", 36);
-  Picture("DistanceBack", panel, {200, 320}, {160, 44}, Color{0, 0, 0, 0.45f});
-  readout->distanceText = ui::Label("Distance", panel, {200, 320}, {160, 44}, "0.00 KM", 24);
+  // Narrow enough to stay beside the clock on a phone held upright, clear of the pause
+  // button at the screen's right edge (the layout would move it down the side otherwise).
+  Picture("DistanceBack", panel, {200, 320}, {140, 44}, Color{0, 0, 0, 0.45f});
+  readout->distanceText = ui::Label("Distance", panel, {200, 320}, {140, 44}, "0.00 KM", 24);
 
   auto* pause = ui::HudButton("Pause", panel, {590, 320}, {80, 60}, "II");
   Bind(pause, gc, [](DS_GameController& g) {
@@ -338,7 +340,8 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   ui::Label("MusicLabel", panel, {0, 75}, {300, 30}, "Music", 22);
   gc.musicSlider = ui::VolumeSlider("MusicSlider", panel, {0, 40});
 
-  GameObject* controls = ui::Element("Controls", panel, {0, -50}, {760, 100});
+  // The rows are as wide as what they hold, so they fit a phone held upright.
+  GameObject* controls = ui::Element("Controls", panel, {0, -50}, {700, 100});
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};
   const std::array<const char*, 3> labels{"Wheel", "Buttons", "Tilt"};
   for (int i = 0; i < 3; ++i) {
@@ -351,7 +354,7 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
     gc.selectedControlimage.emplace_back(Hidden(selected));
   }
 
-  GameObject* blends = ui::Element("CameraBlend", panel, {0, -160}, {760, 70});
+  GameObject* blends = ui::Element("CameraBlend", panel, {0, -160}, {700, 70});
   ui::Label("Label", blends, {-300, 0}, {90, 40}, "Camera", 20);
   using Blend = void (DS_GameController::*)();
   const std::array<std::tuple<const char*, const char*, Blend>, 4> styles{{

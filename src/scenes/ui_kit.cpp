@@ -123,8 +123,9 @@ platform::Slider* VolumeSlider(const std::string& name, GameObject* parent, Vec2
 
 GameObject* AnimatedLoadingPanel(GameObject* canvas, float loadingSeconds) {
   GameObject* panel = Panel("LoadingPanelAnimated", canvas, Color{0.05f, 0.08f, 0.14f, 1.0f});
-  Label("Message", panel, {0, -220}, {900, 50}, "", 26);
-  Label("Title", panel, {0, 40}, {900, 80}, "Kerbside", 54);
+  // No wider than the narrowest canvas, that of a phone held upright (720).
+  Label("Message", panel, {0, -220}, {640, 50}, "", 26);
+  Label("Title", panel, {0, 40}, {640, 80}, "Kerbside", 54);
   auto controller = std::make_shared<platform::AnimatorController>();
   controller->name = "LoadingPanel";
   controller->AddBool(SceneTransition::kIsLoadingParameter);

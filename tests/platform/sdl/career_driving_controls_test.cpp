@@ -328,7 +328,7 @@ void ExpectAllOnScreen(platform::GameObject& root) {
     platform::GameObject& go = t->gameObject();
     if (!go.GetComponent<platform::RectTransform>()) continue;
     const platform::Rect r = platform::WorldRectOf(go, screen);
-    if (r.width >= screen.x - 1.0f || r.height >= screen.y - 1.0f) continue;
+    if (r.width >= screen.x - 1.0f && r.height >= screen.y - 1.0f) continue;
     const bool on = r.x >= -1.0f && r.y >= -1.0f && r.x + r.width <= screen.x + 1.0f &&
                     r.y + r.height <= screen.y + 1.0f;
     EXPECT_TRUE(on) << go.name << " under " << (t->parent() ? t->parent()->objectName() : "")
@@ -342,8 +342,7 @@ TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
     UseScreen(screen);
     StartLevel(1);
     ExpectAllOnScreen(*platform::FindObject("Canvas", true));
-    // The passengers' feedback card is narrower than the screen, so the walk above, which
-    // passes over layers as wide as the screen, would not see it run off the sides.
+    // The passengers' feedback card, the widest of the dialogs, within the screen's sides.
     const platform::Rect card =
         platform::WorldRectOf(*platform::FindObject("Canvas/FeedbackPanel", true), screen);
     EXPECT_GE(card.x, -1.0f) << screen.x;
@@ -353,6 +352,13 @@ TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
     platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
     StepFrames(2);
     ExpectAllOnScreen(*platform::FindObject("Canvas", true));
+    // The lesson's distance stays up on the clock's row, not down the side under the buttons.
+    const platform::Rect clock =
+        platform::WorldRectOf(*platform::FindObject("Canvas/GamePlay/Countdown", true), screen);
+    const platform::Rect distance =
+        platform::WorldRectOf(*platform::FindObject("Canvas/GamePlay/Distance", true), screen);
+    EXPECT_LT(distance.y, clock.y + clock.height)
+        << screen.x << ": the distance is at " << distance.y << ", the clock at " << clock.y;
   }
 }
 
