@@ -61,9 +61,44 @@ OverlapAnswer SphereAgainst(const btSphereShape& sphere, const btVector3& centre
   return OverlapAnswer::Unsure;
 }
 
+/// Half the size of the box a box or capsule fills, margin and caps included.
+btVector3 BoundingHalf(const btConvexShape& s) {
+  if (IsBox(s)) return static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
+  const auto& capsule = static_cast<const btCapsuleShape&>(s);
+  btVector3 half(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+  half[capsule.getUpAxis()] += capsule.getHalfHeight();
+  return half;
+}
+
+/// Whether the boxes the two shapes fill stand clearly apart along a face
+/// normal of either. Most shapes a query's broadphase box finds do, and this
+/// settles them without the distance search.
+bool FacesApart(const btConvexShape& a, const btTransform& aPose, const btConvexShape& b,
+                const btTransform& bPose) {
+  const btVector3 ha = BoundingHalf(a);
+  const btVector3 hb = BoundingHalf(b);
+  const btMatrix3x3& ra = aPose.getBasis();
+  const btMatrix3x3& rb = bPose.getBasis();
+  const btVector3 d = bPose.getOrigin() - aPose.getOrigin();
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axisA = ra.getColumn(i);
+    const btScalar reachB = hb[0] * btFabs(axisA.dot(rb.getColumn(0))) +
+                            hb[1] * btFabs(axisA.dot(rb.getColumn(1))) +
+                            hb[2] * btFabs(axisA.dot(rb.getColumn(2)));
+    if (btFabs(axisA.dot(d)) - ha[i] - reachB > kTouching) return true;
+    const btVector3 axisB = rb.getColumn(i);
+    const btScalar reachA = ha[0] * btFabs(axisB.dot(ra.getColumn(0))) +
+                            ha[1] * btFabs(axisB.dot(ra.getColumn(1))) +
+                            ha[2] * btFabs(axisB.dot(ra.getColumn(2)));
+    if (btFabs(axisB.dot(d)) - hb[i] - reachA > kTouching) return true;
+  }
+  return false;
+}
+
 /// Boxes and capsules: the distance between the cores by a GJK search.
 OverlapAnswer ConvexCores(const btConvexShape& a, const btTransform& aPose, const btConvexShape& b,
                           const btTransform& bPose) {
+  if (FacesApart(a, aPose, b, bPose)) return OverlapAnswer::No;
   btGjkEpaSolver2::sResults result;
   btVector3 guess = bPose.getOrigin() - aPose.getOrigin();
   if (guess.fuzzyZero()) guess.setValue(1, 0, 0);

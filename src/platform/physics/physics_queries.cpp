@@ -105,13 +105,40 @@ std::vector<RaycastHit> CastRay(btBroadphaseInterface& broadphase, const QueryFi
 
 namespace {
 
-/// Gathers the objects whose boxes meet the query's box.
-struct BroadphaseBox : public btBroadphaseAabbCallback {
-  std::vector<btCollisionObject*> candidates;
-  bool process(const btBroadphaseProxy* proxy) override {
-    candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return true;
+/// Gathers the objects whose boxes meet a box. The world's queries come many
+/// a step, so the search keeps its node stack and list from one to the next
+/// instead of allocating them each time.
+class BroadphaseBox : public btDbvt::ICollide {
+ public:
+  const std::vector<btCollisionObject*>& Find(btBroadphaseInterface& broadphase,
+                                              const btVector3& lo, const btVector3& hi) {
+    candidates_.clear();
+    if (auto* dbvt = dynamic_cast<btDbvtBroadphase*>(&broadphase)) {
+      const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+      for (const btDbvt& set : dbvt->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, bounds, stack_, *this);
+    } else {
+      Relay relay{candidates_};
+      broadphase.aabbTest(lo, hi, relay);
+    }
+    return candidates_;
   }
+  void Process(const btDbvtNode* leaf) override {
+    candidates_.push_back(static_cast<btCollisionObject*>(
+        static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject));
+  }
+
+ private:
+  struct Relay : public btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>& out;
+    explicit Relay(std::vector<btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<btCollisionObject*> candidates_;
+  btNodeStack stack_;
 };
 
 /// The parts of `o` the query's shape overlaps, into `found`. A body's parts
@@ -156,11 +183,11 @@ std::vector<Collider*> Overlapping(btCollisionWorld& world, btCollisionObject& q
   btVector3 queryMin;
   btVector3 queryMax;
   query.getCollisionShape()->getAabb(query.getWorldTransform(), queryMin, queryMax);
-  BroadphaseBox box;
-  world.getBroadphase()->aabbTest(queryMin, queryMax, box);
+  // One search at a time per thread: nothing in it calls back into the game.
+  thread_local BroadphaseBox box;
   OverlapCallback exact(filter, &query);
   std::vector<ColliderSlot*> found;
-  for (btCollisionObject* o : box.candidates) {
+  for (btCollisionObject* o : box.Find(*world.getBroadphase(), queryMin, queryMax)) {
     if (o == &query || !filter.Accepts(o)) continue;
     TestObject(world, query, *o, exact, found);
   }
