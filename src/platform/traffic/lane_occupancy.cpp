@@ -19,6 +19,7 @@ void LaneOccupancy::Build(const std::vector<TrafficCar*>& cars, std::size_t lane
   }
   // Stable, so cars at the same distance keep the order of the car list.
   for (Lane& lane : lanes_) {
+    if (lane.along.size() < 2) continue;  // most lanes hold no car or one
     std::stable_sort(lane.along.begin(), lane.along.end(),
                      [](const TrafficCar* a, const TrafficCar* b) { return a->along < b->along; });
   }

@@ -425,7 +425,7 @@ float TrafficSystem::GapToBodies(const TrafficCar& car, const Vec3& pos,
   Vec3 extents(carSize.x * 0.45f, carSize.y * 0.5f, lookAhead * 0.5f);
   int mask = LayerMask::kDefaultRaycastLayers & ~LayerMask::Bit(Layers::Traffic);
   float best = kInfinity;
-  PhysicsWorld& world = Engine::Get().GetSystem<PhysicsWorld>();
+  PhysicsWorld& world = *physics_;
   if (!bodyBoxesBuilt_) {
     // Nothing moves between the cars' looks, so the boxes gathered at the
     // first look of the step say for every look whether it could meet a body at all.
@@ -436,9 +436,17 @@ float TrafficSystem::GapToBodies(const TrafficCar& car, const Vec3& pos,
   // Statics are kerbs and walls: left out before the road's shapes are tested.
   std::vector<Collider*> found =
       world.OverlapBox(centre, extents, rotation, mask, QueryTriggerInteraction::Ignore, true);
+  // A body's parts come one after another: whether it is a car is asked once for them.
+  const Rigidbody* lastBody = nullptr;
+  bool lastIsCar = false;
   for (Collider* c : found) {
     Rigidbody* rb = c->attachedRigidbody();
-    if (!rb || rb->gameObject().GetComponent<TrafficCar>()) continue;
+    if (!rb) continue;
+    if (rb != lastBody) {
+      lastBody = rb;
+      lastIsCar = rb->gameObject().GetComponent<TrafficCar>() != nullptr;
+    }
+    if (lastIsCar) continue;
     Vec3 p = c->ClosestPoint(pos + Vec3(0.0f, carSize.y * 0.5f, 0.0f));
     float gap = glm::dot(p - pos, fwd) - half - minGap;
     if (gap < best) {
@@ -557,10 +565,14 @@ void TrafficSystem::FixedUpdate() {
     }
   }
   occupancy_.Build(all, g.lanes().size());
+  physics_ = &Engine::Get().GetSystem<PhysicsWorld>();  // once for all the cars' looks
   bodyBoxesBuilt_ = false;
   GrantJunctions(all);
-  std::vector<float> speeds(all.size(), 0.0f);
-  std::vector<const Rigidbody*> holdingUp(all.size(), nullptr);
+  // Kept from step to step, so a step allocates nothing for them.
+  std::vector<float>& speeds = speeds_;
+  std::vector<const Rigidbody*>& holdingUp = holdingUp_;
+  speeds.assign(all.size(), 0.0f);
+  holdingUp.assign(all.size(), nullptr);
   for (std::size_t i = 0; i < all.size(); ++i) {
     TrafficCar& car = *all[i];
     if (car.lane < 0) continue;

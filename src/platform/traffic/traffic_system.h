@@ -30,6 +30,7 @@
 namespace platform {
 
 class GameObject;
+class PhysicsWorld;
 class RoadGraph;
 class Rigidbody;
 class TrafficCar;
@@ -108,6 +109,10 @@ class TrafficSystem : public Behaviour {
   // The bodies a look ahead may meet, gathered at the step's first look.
   mutable BodyBoxes bodyBoxes_;
   mutable bool bodyBoxesBuilt_ = false;
+  PhysicsWorld* physics_ = nullptr;  // this step's world
+  // By car, this step: the speed it will drive at and the body holding it up.
+  std::vector<float> speeds_;
+  std::vector<const Rigidbody*> holdingUp_;
   std::map<int, std::vector<TrafficCar*>> junctions_;  // node id -> the cars crossing it
   std::map<std::array<int, 4>, bool> conflicts_;
   // By the lane a car comes from: the lanes it may turn into and the corner's length.

@@ -77,6 +77,11 @@ void VehicleSight::Gather() {
     if (!s->object || s->trigger || !s->collider || !IsVehicle(*s)) continue;
     add(s->object.get(), LayerMask::Bit(s->layer));
   }
+  // By their left side, so that a ray looks only at the boxes that may reach its own.
+  std::sort(boxes_.begin(), boxes_.end(),
+            [](const Box& a, const Box& b) { return a.min.x < b.min.x; });
+  widest_ = 0.0f;
+  for (const Box& b : boxes_) widest_ = std::max(widest_, b.max.x - b.min.x);
 }
 
 bool VehicleSight::Crosses(const Vec3& origin, const Vec3& direction, float length,
@@ -84,7 +89,14 @@ bool VehicleSight::Crosses(const Vec3& origin, const Vec3& direction, float leng
   const Vec3 end = origin + direction * length;
   const Vec3 low = glm::min(origin, end);
   const Vec3 high = glm::max(origin, end);
-  for (const Box& b : boxes_) {
+  // Only boxes starting at most the widest box's width left of the segment,
+  // and not right of it, can reach it.
+  auto last = std::upper_bound(boxes_.begin(), boxes_.end(), high.x,
+                               [](float x, const Box& b) { return x < b.min.x; });
+  auto first = std::lower_bound(boxes_.begin(), last, low.x - widest_,
+                                [](const Box& b, float x) { return b.min.x < x; });
+  for (auto it = first; it != last; ++it) {
+    const Box& b = *it;
     if ((b.layerBits & layerMask) == 0) continue;
     // Far off: the segment's own box misses it.
     if (b.max.x < low.x || b.min.x > high.x || b.max.z < low.z || b.min.z > high.z ||

@@ -43,7 +43,8 @@ class VehicleSight : public EngineSystem {
                              int layerMask) const;
 
   PhysicsWorld* physics_ = nullptr;
-  std::vector<Box> boxes_;
+  std::vector<Box> boxes_;  // by their smallest x
+  float widest_ = 0.0f;     // the largest extent along x of any box
   bool valid_ = false;
   std::size_t staleBoxes_ = 0;
 };
