@@ -33,6 +33,7 @@
 #include "ui/hudfps.h"
 #include "ui/screen_fit.h"
 #include "ui/speedometer.h"
+#include "ui/upright_place.h"
 #include "vehicle/light_controller.h"
 #include "world/route_guide.h"
 
@@ -238,11 +239,18 @@ void BuildGamePlayPanel(GameObject* canvas, GameController& gc, platform::Vehicl
   hud.route = route;
 }
 
+// A thumb's press on the driving HUDs' canvas held upright (0.5 px a unit on a phone 360
+// wide): 44 px and a little more.
+constexpr float kUprightDepth = 92.0f;
+
 /// Resume, restart, home, the volume sliders with their steps, and the steering choice.
 void BuildPausePanel(GameObject* canvas, GameController& gc) {
   GameObject* panel = ui::Panel("PausePanel", canvas, Color{0, 0, 0, 0.75f});
   gc.pausePanel = panel;
-  ui::Label("Title", panel, {0, 290}, {600, 60}, "Paused", 44);
+  auto* title = ui::Label("Title", panel, {0, 290}, {600, 60}, "Paused", 44);
+  // Upright (a canvas 720 wide and twice as tall) the rows stand further apart and every
+  // button is a thumb's press deep.
+  UprightPlace::Add(title->gameObject(), {0, 600}, 1.15f);
   struct Option {
     const char* name;
     const char* text;
@@ -258,19 +266,31 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
       {"MusicPlus", "+", {260, -10}, 7},
       {"MusicMinus", "-", {-260, -10}, 8},
   }};
-  for (const Option& o : options) {
+  const std::array<Vec2, 7> upright{
+      {{0, 440}, {-220, -380}, {220, -380}, {270, 230}, {-270, 230}, {270, 30}, {-270, 30}}};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const Option& o = options[i];
     Vec2 size = o.index >= 5 ? Vec2{60, 50} : Vec2{200, 60};
-    Bind(ui::MakeButton(o.name, panel, o.at, size, o.text), gc,
-         [index = o.index](GameController& g) { g.PauseGameOption(index); });
+    auto* button = ui::MakeButton(o.name, panel, o.at, size, o.text);
+    DeepenUpright(button->gameObject(), upright[i], kUprightDepth);
+    Bind(button, gc, [index = o.index](GameController& g) { g.PauseGameOption(index); });
   }
-  ui::Label("SoundLabel", panel, {0, 120}, {300, 30}, "Sound", 22);
-  ui::Label("MusicLabel", panel, {0, 30}, {300, 30}, "Music", 22);
+  auto* soundLabel = ui::Label("SoundLabel", panel, {0, 120}, {300, 30}, "Sound", 22);
+  auto* musicLabel = ui::Label("MusicLabel", panel, {0, 30}, {300, 30}, "Music", 22);
+  UprightPlace::Add(soundLabel->gameObject(), {0, 320}, 1.4f);
+  UprightPlace::Add(musicLabel->gameObject(), {0, 120}, 1.4f);
   gc.soundSlider = ui::VolumeSlider("SoundSlider", panel, {0, 80});
   gc.musicSlider = ui::VolumeSlider("MusicSlider", panel, {0, -10});
+  for (auto [slider, y] :
+       {std::pair{gc.soundSlider.get(), 230.0f}, {gc.musicSlider.get(), 30.0f}}) {
+    DeepenUpright(slider->gameObject(), {0, y}, kUprightDepth);
+    DeepenUpright(slider->handleRect->gameObject(), {0, 0}, kUprightDepth * 0.8f);
+  }
   BindSlider(gc.soundSlider.get(), gc, 4);
   BindSlider(gc.musicSlider.get(), gc, 3);
 
   platform::Button* fpsButton = ui::MakeButton("ShowFps", panel, {0, -280}, {200, 60}, "");
+  DeepenUpright(fpsButton->gameObject(), {0, -520}, kUprightDepth);
   auto* fpsLabel = fpsButton->GetComponentInChildren<platform::Text>();
   auto showFps = [fpsLabel](bool on) {
     fpsLabel->text = on ? "FPS: on" : "FPS: off";
@@ -287,6 +307,7 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
 
   // As wide as its three buttons, so the row fits a phone held upright.
   GameObject* controls = ui::Element("Controls", panel, {0, -140}, {700, 110});
+  UprightPlace::Add(*controls, {0, -170}, 1.0f);
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};
   const std::array<const char*, 3> labels{"Wheel", "Buttons", "Tilt"};
   gc.selectedControlimage.clear();
@@ -294,8 +315,10 @@ void BuildPausePanel(GameObject* canvas, GameController& gc) {
     auto* button = ui::MakeButton(choices[static_cast<std::size_t>(i)], controls,
                                   {-250.0f + 250.0f * static_cast<float>(i), 0}, {200, 80},
                                   labels[static_cast<std::size_t>(i)]);
+    DeepenUpright(button->gameObject(), {-250.0f + 250.0f * static_cast<float>(i), 0}, 96.0f);
     Bind(button, gc, [choice = i + 1](GameController& g) { g.controlSelectionOpt(choice); });
     GameObject* selected = ui::Element("Selected", &button->gameObject(), {0, -46}, {200, 8});
+    UprightPlace::Add(*selected, {0, -54}, 1.0f);
     selected->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
     selected->SetActive(false);
     gc.selectedControlimage.push_back(selected);

@@ -30,6 +30,7 @@
 #include "scenes/ui_kit.h"
 #include "ui/on_enable_event.h"
 #include "ui/screen_fit.h"
+#include "ui/upright_place.h"
 #include "vehicle/side_mirror_controller.h"
 
 namespace game::scenes {
@@ -322,39 +323,60 @@ void BuildEngineStart(GameObject* canvas, DS_GameController& gc) {
   gc.engineStart = Hidden(&start->gameObject());
 }
 
+// A thumb's press on the driving HUDs' canvas held upright (0.5 px a unit on a phone 360
+// wide): 44 px and a little more.
+constexpr float kUprightDepth = 92.0f;
+
 void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("PausePanel", canvas, Color{0, 0, 0, 0.75f});
-  ui::Label("Title", panel, {0, 300}, {600, 60}, "Paused", 44);
+  auto* title = ui::Label("Title", panel, {0, 300}, {600, 60}, "Paused", 44);
+  // Upright (a canvas 720 wide and twice as tall) the rows stand further apart and every
+  // button is a thumb's press deep.
+  UprightPlace::Add(title->gameObject(), {0, 620}, 1.15f);
   auto* resume = ui::MakeButton("Resume", panel, {0, 220}, {200, 60}, "Resume");
+  DeepenUpright(resume->gameObject(), {0, 470}, kUprightDepth);
   Bind(resume, gc, [](DS_GameController& g) {
     g.pauseElements(2);
     g.DistanceCheck(true);
   });
   KeysOf(resume, platform::actions::kPause);
-  Bind(ui::MakeButton("Restart", panel, {-220, -290}, {200, 60}, "Restart"), gc,
-       [](DS_GameController& g) { g.pauseElements(1); });
-  Bind(ui::MakeButton("Home", panel, {220, -290}, {200, 60}, "Home"), gc,
-       [](DS_GameController& g) { g.pauseElements(0); });
-  ui::Label("SoundLabel", panel, {0, 150}, {300, 30}, "Sound", 22);
+  auto* restart = ui::MakeButton("Restart", panel, {-220, -290}, {200, 60}, "Restart");
+  DeepenUpright(restart->gameObject(), {-220, -420}, kUprightDepth);
+  Bind(restart, gc, [](DS_GameController& g) { g.pauseElements(1); });
+  auto* home = ui::MakeButton("Home", panel, {220, -290}, {200, 60}, "Home");
+  DeepenUpright(home->gameObject(), {220, -420}, kUprightDepth);
+  Bind(home, gc, [](DS_GameController& g) { g.pauseElements(0); });
+  auto* soundLabel = ui::Label("SoundLabel", panel, {0, 150}, {300, 30}, "Sound", 22);
   gc.soundSlider = ui::VolumeSlider("SoundSlider", panel, {0, 115});
-  ui::Label("MusicLabel", panel, {0, 75}, {300, 30}, "Music", 22);
+  auto* musicLabel = ui::Label("MusicLabel", panel, {0, 75}, {300, 30}, "Music", 22);
   gc.musicSlider = ui::VolumeSlider("MusicSlider", panel, {0, 40});
+  UprightPlace::Add(soundLabel->gameObject(), {0, 360}, 1.4f);
+  UprightPlace::Add(musicLabel->gameObject(), {0, 180}, 1.4f);
+  for (auto [slider, y] :
+       {std::pair{gc.soundSlider.get(), 280.0f}, {gc.musicSlider.get(), 100.0f}}) {
+    DeepenUpright(slider->gameObject(), {0, y}, kUprightDepth);
+    DeepenUpright(slider->handleRect->gameObject(), {0, 0}, kUprightDepth * 0.8f);
+  }
 
   // The rows are as wide as what they hold, so they fit a phone held upright.
   GameObject* controls = ui::Element("Controls", panel, {0, -50}, {700, 100});
+  UprightPlace::Add(*controls, {0, -40}, 1.0f);
   const std::array<const char*, 3> choices{"SteeringWheel", "TouchButtons", "Tilt"};
   const std::array<const char*, 3> labels{"Wheel", "Buttons", "Tilt"};
   for (int i = 0; i < 3; ++i) {
     auto* button = ui::MakeButton(choices[static_cast<std::size_t>(i)], controls,
                                   {-250.0f + 250.0f * static_cast<float>(i), 0}, {200, 70},
                                   labels[static_cast<std::size_t>(i)]);
+    DeepenUpright(button->gameObject(), {-250.0f + 250.0f * static_cast<float>(i), 0}, 96.0f);
     Bind(button, gc, [choice = i + 1](DS_GameController& g) { g.ChangeControls(choice); });
     GameObject* selected = ui::Element("Selected", &button->gameObject(), {0, -42}, {200, 8});
+    UprightPlace::Add(*selected, {0, -54}, 1.0f);
     selected->AddComponent<platform::Image>()->color = Color{1.0f, 0.922f, 0.016f, 1.0f};
     gc.selectedControlimage.emplace_back(Hidden(selected));
   }
 
   GameObject* blends = ui::Element("CameraBlend", panel, {0, -160}, {700, 70});
+  UprightPlace::Add(*blends, {0, -220}, 1.0f);
   ui::Label("Label", blends, {-300, 0}, {90, 40}, "Camera", 20);
   using Blend = void (DS_GameController::*)();
   const std::array<std::tuple<const char*, const char*, Blend>, 4> styles{{
@@ -365,8 +387,11 @@ void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   }};
   for (std::size_t i = 0; i < styles.size(); ++i) {
     const auto& [name, text, op] = styles[i];
-    Bind(ui::MakeButton(name, blends, {-180.0f + 150.0f * static_cast<float>(i), 0}, {140, 56},
-                        text),
+    auto* blend = ui::MakeButton(name, blends, {-180.0f + 150.0f * static_cast<float>(i), 0},
+                                 {140, 56}, text);
+    DeepenUpright(blend->gameObject(), {-180.0f + 150.0f * static_cast<float>(i), 0},
+                  kUprightDepth);
+    Bind(blend,
          // Captured by name: clang before 16 (the browser build's) can't capture a
          // structured binding.
          gc, [call = op](DS_GameController& g) { (g.*call)(); });

@@ -93,6 +93,8 @@ GameObject* SkyPanel(const std::string& name, GameObject* canvas, const Color& s
   ui::Panel("Backdrop", panel, sky)->GetComponent<platform::Image>()->raycastTarget = true;
   GameObject* clouds = ui::Element("Clouds", panel, {0, 0}, {0, 0});
   clouds->GetComponent<platform::RectTransform>()->Stretch();
+  // Upright the sky's clouds drift along the top, under the coins, not through the middle.
+  UprightPlace::Add(*clouds, {0, 1050}, 1.0f);
   // Two strips of clouds of one width side by side, each wrapping round when it leaves on the
   // left; each strip is a few soft puffs along the top of the sky.
   constexpr float kWidth = 1400.0f;

@@ -1,5 +1,7 @@
 #include "ui/upright_place.h"
 
+#include <algorithm>
+
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_screen.h"
 
@@ -44,6 +46,12 @@ void UprightPlace::OnEnable() { Apply(); }
 // The window may turn at any frame.
 void UprightPlace::Update() {
   if (appliedFor_ != (Upright() ? 1 : 0)) Apply();
+}
+
+UprightPlace* DeepenUpright(platform::GameObject& control, platform::Vec2 at, float depth) {
+  UprightPlace* upright = UprightPlace::Add(control, at, 1.0f);
+  upright->uprightSize = platform::Vec2{std::max(upright->sidewaysSize.x, depth), depth};
+  return upright;
 }
 
 void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,

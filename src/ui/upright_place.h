@@ -36,6 +36,10 @@ class UprightPlace : public platform::Behaviour {
   int appliedFor_ = -1;
 };
 
+/// Upright, stands `control` at `at` at its own scale, `depth` deep (and at least as wide), so a
+/// thumb can press it.
+UprightPlace* DeepenUpright(platform::GameObject& control, platform::Vec2 at, float depth);
+
 /// Moves a group of controls upright as one: each keeps its place relative to the others,
 /// scaled by `scale`, with the group's sideways point `from` standing at `to`.
 void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,

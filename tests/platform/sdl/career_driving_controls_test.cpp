@@ -362,6 +362,50 @@ TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
   }
 }
 
+/// Every control a player presses or drags on the dialog at `path`, opened now, is a thumb's
+/// press on the screen, and no two lie on each other.
+void ExpectThumbSizedDialog(const std::string& path) {
+  SCOPED_TRACE(path);
+  platform::GameObject* dialog = platform::FindObject(path, true);
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetActive(true);
+  const Vec2 screen = platform::Screen::size();
+  std::vector<std::pair<std::string, platform::Rect>> seen;
+  std::vector<platform::Transform*> open{&dialog->transform()};
+  while (!open.empty()) {
+    platform::Transform* t = open.back();
+    open.pop_back();
+    if (!t->gameObject().activeInHierarchy()) continue;
+    for (platform::Transform* child : t->children()) open.push_back(child);
+    auto* control = t->gameObject().GetComponent<platform::Selectable>();
+    if (!control || !control->isActiveAndEnabled()) continue;
+    const platform::Rect r = platform::WorldRectOf(t->gameObject(), screen);
+    const std::string& name = t->gameObject().name;
+    EXPECT_GE(std::min(r.width, r.height), 44.0f) << name << " is too small to press";
+    EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x &&
+                r.y + r.height <= screen.y)
+        << name << " runs off the screen";
+    for (const auto& [other, o] : seen) EXPECT_FALSE(Overlap(r, o)) << name << " on " << other;
+    seen.emplace_back(name, r);
+  }
+  EXPECT_GE(seen.size(), 7u);
+  dialog->SetActive(false);
+}
+
+// Upright, both pause panels are laid out for thumbs: rows further apart, buttons deeper.
+TEST_F(CareerDrivingControlsTest, ThePausePanelsAreAThumbsPressUpright) {
+  for (const Vec2 screen : {Vec2{390, 844}, Vec2{360, 800}, Vec2{412, 915}}) {
+    UseScreen(screen);
+    StartLevel(1);
+    ExpectThumbSizedDialog("Canvas/PausePanel");
+    platform::PrefsStore::SetInt(keys::kMode, 2);
+    platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
+    platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
+    StepFrames(2);
+    ExpectThumbSizedDialog("Canvas/PausePanel");
+  }
+}
+
 // Turning the phone mid-level lays the HUD out for the new shape on the next frame.
 TEST_F(CareerDrivingControlsTest, TurningThePhoneLaysTheHudOutAtOnce) {
   UseScreen({844, 390});
