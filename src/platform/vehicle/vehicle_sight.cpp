@@ -34,7 +34,7 @@ bool IsVehicle(const BodySlot& b) {
 
 bool VehicleSight::MayMeetVehicle(const Vec3& origin, const Vec3& direction, float length,
                                   int layerMask) {
-  VehicleSight& sight = Engine::Get().GetSystem<VehicleSight>();
+  VehicleSight& sight = live_ ? *live_ : Engine::Get().GetSystem<VehicleSight>();
   // While a change waits to join the world the ray's own query brings it in: cast it.
   if (!sight.Ready()) return true;
   return sight.Crosses(origin, direction, length, layerMask);

@@ -23,6 +23,13 @@ class VehicleSight : public EngineSystem {
   [[nodiscard]] static bool MayMeetVehicle(const Vec3& origin, const Vec3& direction, float length,
                                            int layerMask);
 
+  VehicleSight() { live_ = this; }
+  ~VehicleSight() override {
+    if (live_ == this) live_ = nullptr;
+  }
+  VehicleSight(const VehicleSight&) = delete;
+  VehicleSight& operator=(const VehicleSight&) = delete;
+
   void FrameStart() override { valid_ = false; }
   void FixedStep(float /*dt*/) override { valid_ = false; }
   void AfterUpdate() override { valid_ = false; }
@@ -42,6 +49,9 @@ class VehicleSight : public EngineSystem {
   [[nodiscard]] bool Crosses(const Vec3& origin, const Vec3& direction, float length,
                              int layerMask) const;
 
+  // The engine's one sight while it lives: the many figures that look every
+  // frame need not find it among the engine's systems each time.
+  static inline VehicleSight* live_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
   std::vector<Box> boxes_;  // by their smallest x
   float widest_ = 0.0f;     // the largest extent along x of any box
