@@ -359,6 +359,7 @@ void BuildLevelClearPanel(GameObject* canvas, GameController& gc) {
        [](GameController& g) { g.LevelClearOption(1); });
   Bind(ui::MakeButton("Home", panel, {-260, -260}, {200, 64}, "Home"), gc,
        [](GameController& g) { g.LevelClearOption(2); });
+  DeepenButtonsUpright(*panel, kUprightDepth);
   panel->SetActive(false);
 }
 
@@ -372,6 +373,7 @@ void BuildLevelFailPanel(GameObject* canvas, GameController& gc) {
        [](GameController& g) { g.LevelFailOption(1); });
   Bind(ui::MakeButton("Home", panel, {-140, -200}, {220, 64}, "Home"), gc,
        [](GameController& g) { g.LevelFailOption(2); });
+  DeepenButtonsUpright(*panel, kUprightDepth);
   panel->SetActive(false);
 }
 
@@ -397,6 +399,7 @@ void BuildInstructionPanel(GameObject* canvas, GameController& gc,
   skip->onClick.AddListener(onSkip);
   // Closing the instruction also hands the bus to the player.
   Bind(skip, gc, [](GameController& g) { g.disableInstructionPanel(); });
+  DeepenButtonsUpright(*panel, kUprightDepth);
   panel->SetActive(false);
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/figures.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/upright_place.h"
 #include "world/pedestrian.h"
 #include "world/pedestrian_crossing.h"
 #include "world/ragdoll_on_collision.h"
@@ -529,6 +530,9 @@ void BuildWashDialogs(GameObject* canvas) {
   manager->messageText =
       ui::Label("Text", message, {0, 50}, {620, 90}, WashManager::kNotEnoughCoins, 30);
   manager->messageOkButton = ui::MakeButton("OK", message, {0, -60}, {200, 70}, "OK");
+  // Held upright, the buttons are a thumb's press deep (92 units of the canvas 720 wide).
+  DeepenButtonsUpright(*confirm, 92.0f);
+  DeepenButtonsUpright(*message, 92.0f);
 }
 
 }  // namespace

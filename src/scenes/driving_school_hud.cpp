@@ -101,6 +101,10 @@ void BuildLoadingPanel(GameObject* canvas, DS_GameController& gc) {
   gc.StartLoadingPanel = Hidden(panel);
 }
 
+// A thumb's press on the driving HUDs' canvas held upright (0.5 px a unit on a phone 360
+// wide): 44 px and a little more.
+constexpr float kUprightDepth = 92.0f;
+
 void BuildInstructionPanel(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("InstructionPanel", canvas, Color{0, 0, 0, 0.35f});
   Picture("Card", panel, {0, 0}, {700, 420}, kCard, "hud_card");
@@ -116,6 +120,7 @@ void BuildInstructionPanel(GameObject* canvas, DS_GameController& gc) {
   auto* go = ui::HudButton("Continue", panel, {0, -160}, {240, 64}, "Let's go!");
   Bind(go, gc, [](DS_GameController& g) { g.Continue(); });
   KeysOf(go, platform::actions::kSkip);
+  DeepenButtonsUpright(*panel, kUprightDepth);
   gc.missionInstructionPanel = Hidden(panel);
 }
 
@@ -129,6 +134,7 @@ void BuildAlertPanel(GameObject* canvas, DS_GameController& gc) {
   auto* ok = ui::HudButton("OK", panel, {0, -60}, {200, 60}, "OK");
   Bind(ok, gc, [](DS_GameController& g) { g.AlertOK(); });
   KeysOf(ok, platform::actions::kSkip);
+  DeepenButtonsUpright(*panel, kUprightDepth);
   gc.missionAlertPanel = Hidden(panel);
 }
 
@@ -323,10 +329,6 @@ void BuildEngineStart(GameObject* canvas, DS_GameController& gc) {
   gc.engineStart = Hidden(&start->gameObject());
 }
 
-// A thumb's press on the driving HUDs' canvas held upright (0.5 px a unit on a phone 360
-// wide): 44 px and a little more.
-constexpr float kUprightDepth = 92.0f;
-
 void BuildPauseDialog(GameObject* canvas, DS_GameController& gc) {
   GameObject* panel = ui::Panel("PausePanel", canvas, Color{0, 0, 0, 0.75f});
   auto* title = ui::Label("Title", panel, {0, 300}, {600, 60}, "Paused", 44);
@@ -461,6 +463,7 @@ void BuildClearDialog(GameObject* canvas, DS_GameController& gc, int level) {
        [](DS_GameController& g) { g.levelClearMenu(1); });
   Bind(ui::MakeButton("Home", panel, {-260, -260}, {200, 64}, "Home"), gc,
        [](DS_GameController& g) { g.levelClearMenu(0); });
+  DeepenButtonsUpright(*panel, kUprightDepth);
   gc.levelClearDialogue = Hidden(panel);
 }
 
@@ -478,6 +481,7 @@ void BuildFailedDialog(GameObject* canvas, DS_GameController& gc) {
   KeysOf(retry, platform::actions::kSkip);
   Bind(ui::MakeButton("Home", panel, {-140, -220}, {220, 64}, "Home"), gc,
        [](DS_GameController& g) { g.gameOverMenu(0); });
+  DeepenButtonsUpright(*panel, kUprightDepth);
   gc.gameOverDialogue = Hidden(panel);
 }
 

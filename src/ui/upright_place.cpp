@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/present/ui/ui_screen.h"
 
@@ -52,6 +53,16 @@ UprightPlace* DeepenUpright(platform::GameObject& control, platform::Vec2 at, fl
   UprightPlace* upright = UprightPlace::Add(control, at, 1.0f);
   upright->uprightSize = platform::Vec2{std::max(upright->sidewaysSize.x, depth), depth};
   return upright;
+}
+
+void DeepenButtonsUpright(platform::GameObject& panel, float depth) {
+  for (platform::Transform* child : panel.transform().children()) {
+    platform::GameObject& control = child->gameObject();
+    auto* rect = control.GetComponent<platform::RectTransform>();
+    if (rect && control.GetComponent<platform::Button>()) {
+      DeepenUpright(control, rect->anchoredPosition, depth);
+    }
+  }
 }
 
 void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,

@@ -40,6 +40,10 @@ class UprightPlace : public platform::Behaviour {
 /// thumb can press it.
 UprightPlace* DeepenUpright(platform::GameObject& control, platform::Vec2 at, float depth);
 
+/// Upright, deepens every button standing directly on `panel` to `depth` in its own place: a
+/// dialog that fits an upright screen as built, with buttons a thumb can press.
+void DeepenButtonsUpright(platform::GameObject& panel, float depth);
+
 /// Moves a group of controls upright as one: each keeps its place relative to the others,
 /// scaled by `scale`, with the group's sideways point `from` standing at `to`.
 void PlaceUprightGroup(std::initializer_list<platform::GameObject*> controls, platform::Vec2 from,

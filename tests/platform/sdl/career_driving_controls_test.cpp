@@ -362,9 +362,9 @@ TEST_F(CareerDrivingControlsTest, EveryPanelFitsAnUprightScreen) {
   }
 }
 
-/// Every control a player presses or drags on the dialog at `path`, opened now, is a thumb's
-/// press on the screen, and no two lie on each other.
-void ExpectThumbSizedDialog(const std::string& path) {
+/// Every control a player presses or drags on the dialog at `path` (at least `controls` of
+/// them), opened now, is a thumb's press on the screen, and no two lie on each other.
+void ExpectThumbSizedDialog(const std::string& path, std::size_t controls) {
   SCOPED_TRACE(path);
   platform::GameObject* dialog = platform::FindObject(path, true);
   ASSERT_NE(dialog, nullptr);
@@ -388,21 +388,31 @@ void ExpectThumbSizedDialog(const std::string& path) {
     for (const auto& [other, o] : seen) EXPECT_FALSE(Overlap(r, o)) << name << " on " << other;
     seen.emplace_back(name, r);
   }
-  EXPECT_GE(seen.size(), 7u);
+  EXPECT_GE(seen.size(), controls);
   dialog->SetActive(false);
 }
 
-// Upright, both pause panels are laid out for thumbs: rows further apart, buttons deeper.
-TEST_F(CareerDrivingControlsTest, ThePausePanelsAreAThumbsPressUpright) {
+// Upright, every dialog of both driving scenes is laid out for thumbs: the pause panels'
+// rows further apart, every button deeper.
+TEST_F(CareerDrivingControlsTest, EveryDialogIsAThumbsPressUpright) {
   for (const Vec2 screen : {Vec2{390, 844}, Vec2{360, 800}, Vec2{412, 915}}) {
     UseScreen(screen);
     StartLevel(1);
-    ExpectThumbSizedDialog("Canvas/PausePanel");
+    const std::pair<const char*, std::size_t> career[] = {
+        {"Canvas/PausePanel", 10},         {"Canvas/LevelClearPanel", 3},
+        {"Canvas/LevelFailPanel", 2},      {"Canvas/InstructionPanel", 1},
+        {"Canvas/WashUi/Confirmation", 2}, {"Canvas/WashUi/Message", 1}};
+    for (const auto& [path, controls] : career) ExpectThumbSizedDialog(path, controls);
     platform::PrefsStore::SetInt(keys::kMode, 2);
     platform::PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
     platform::SceneManager::LoadScene(game::scenes::kDrivingSchoolMode);
     StepFrames(2);
-    ExpectThumbSizedDialog("Canvas/PausePanel");
+    const std::pair<const char*, std::size_t> school[] = {{"Canvas/PausePanel", 10},
+                                                          {"Canvas/InstructionPanel", 1},
+                                                          {"Canvas/AlertPanel", 1},
+                                                          {"Canvas/LevelClearPanel", 3},
+                                                          {"Canvas/GameOverPanel", 2}};
+    for (const auto& [path, controls] : school) ExpectThumbSizedDialog(path, controls);
   }
 }
 
