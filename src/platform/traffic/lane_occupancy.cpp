@@ -7,19 +7,24 @@
 namespace platform {
 
 void LaneOccupancy::Build(const std::vector<TrafficCar*>& cars, std::size_t laneCount) {
-  lanes_.resize(laneCount);
-  for (Lane& lane : lanes_) {
-    lane.along.clear();
-    lane.crossing.clear();
+  for (std::size_t i : held_) {
+    if (i >= lanes_.size()) continue;
+    lanes_[i].along.clear();
+    lanes_[i].crossing.clear();
   }
+  held_.clear();
+  lanes_.resize(laneCount);
   for (const TrafficCar* car : cars) {
     if (car->lane < 0 || static_cast<std::size_t>(car->lane) >= laneCount) continue;
-    Lane& lane = lanes_[static_cast<std::size_t>(car->lane)];
+    const auto i = static_cast<std::size_t>(car->lane);
+    Lane& lane = lanes_[i];
+    if (lane.along.empty() && lane.crossing.empty()) held_.push_back(i);
     (car->inCorner ? lane.crossing : lane.along).push_back(car);
   }
   // Stable, so cars at the same distance keep the order of the car list.
-  for (Lane& lane : lanes_) {
-    if (lane.along.size() < 2) continue;  // most lanes hold no car or one
+  for (std::size_t i : held_) {
+    Lane& lane = lanes_[i];
+    if (lane.along.size() < 2) continue;
     std::stable_sort(lane.along.begin(), lane.along.end(),
                      [](const TrafficCar* a, const TrafficCar* b) { return a->along < b->along; });
   }

@@ -32,6 +32,9 @@ class LaneOccupancy {
   [[nodiscard]] const Lane* LaneAt(int lane) const;
 
   std::vector<Lane> lanes_;
+  // The lanes holding a car since the last build: only those are emptied and
+  // sorted, so a step costs the cars, not the city's lanes.
+  std::vector<std::size_t> held_;
 };
 
 }  // namespace platform
