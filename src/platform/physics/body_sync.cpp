@@ -215,7 +215,7 @@ void PhysicsWorld::Impl::UpdateFigures() {
 }
 
 void PhysicsWorld::Impl::SyncBodyPose(BodySlot& b) {
-  Transform& t = b.rb->transform();
+  Transform& t = *b.transform;
   bool sweep = b.sweepMove && b.kinematic;
   b.sweepMove = false;
   PoseWatch::Change change = b.watch.Check(t);

@@ -131,12 +131,22 @@ ShapeDesc BoxCollider::shape() const {
   return d;
 }
 
+// The fields a kind of collider does not use keep ShapeDesc's defaults in the
+// shape the world was built from, so only the used ones can differ.
+bool BoxCollider::SameShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Box && d.center == center && d.size == size;
+}
+
 ShapeDesc SphereCollider::shape() const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Sphere;
   d.center = center;
   d.radius = radius;
   return d;
+}
+
+bool SphereCollider::SameShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Sphere && d.center == center && d.radius == radius;
 }
 
 ShapeDesc CapsuleCollider::shape() const {
@@ -147,6 +157,11 @@ ShapeDesc CapsuleCollider::shape() const {
   d.height = height;
   d.direction = direction;
   return d;
+}
+
+bool CapsuleCollider::SameShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Capsule && d.center == center && d.radius == radius &&
+         d.height == height && d.direction == direction;
 }
 
 }  // namespace platform

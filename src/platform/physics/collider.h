@@ -56,6 +56,9 @@ class Collider : public Behaviour {
   /// Contacts and queries list colliders in this order.
   std::uint64_t creationIndex() const { return creationIndex_; }
   virtual ShapeDesc shape() const = 0;
+  /// Whether shape() would give `d`, without making a ShapeDesc: the physics
+  /// asks it of every collider each step.
+  virtual bool SameShape(const ShapeDesc& d) const { return shape() == d; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -74,6 +77,7 @@ class BoxCollider : public Collider {
   Vec3 center{0.0f};
   Vec3 size{1.0f};
   ShapeDesc shape() const override;
+  bool SameShape(const ShapeDesc& d) const override;
 };
 
 class SphereCollider : public Collider {
@@ -81,6 +85,7 @@ class SphereCollider : public Collider {
   Vec3 center{0.0f};
   float radius = 0.5f;
   ShapeDesc shape() const override;
+  bool SameShape(const ShapeDesc& d) const override;
 };
 
 /// A capsule `height` long in total (caps included) along `direction` (0 X, 1 Y, 2 Z).
@@ -91,6 +96,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
   ShapeDesc shape() const override;
+  bool SameShape(const ShapeDesc& d) const override;
 };
 
 }  // namespace platform

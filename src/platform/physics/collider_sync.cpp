@@ -96,12 +96,11 @@ void PhysicsWorld::Impl::Rebuild(ColliderSlot& s) {
 
 void PhysicsWorld::Impl::CheckCollider(ColliderSlot& s, bool poses) {
   Collider& c = *s.collider;
-  if (!s.dirty &&
-      (c.shape() != s.desc || c.isTrigger != s.trigger || c.gameObject().layer != s.layer)) {
+  if (!s.dirty && (!c.SameShape(s.desc) || c.isTrigger != s.trigger || s.owner->layer != s.layer)) {
     s.dirty = true;
   }
   PoseWatch::Change change =
-      !s.dirty && poses ? s.watch.Check(c.transform()) : PoseWatch::Change::None;
+      !s.dirty && poses ? s.watch.Check(*s.transform) : PoseWatch::Change::None;
   if (change != PoseWatch::Change::None) {
     if (change == PoseWatch::Change::Reparented && ResolveBody(c) != s.body) {
       s.dirty = true;

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class GameObject;
 class Rigidbody;
 
 /// The lightest body the world simulates; lighter masses are raised to it.
@@ -27,6 +28,10 @@ struct BodySlot;
 
 struct ColliderSlot {
   Collider* collider = nullptr;
+  // The collider's object and transform, which never change: the sync checks
+  // every collider each step and goes to them straight.
+  const GameObject* owner = nullptr;
+  Transform* transform = nullptr;
   std::size_t index = 0;  // in the world's list
   BodySlot* body = nullptr;
   bool member = false;  // a solid part of the body's compound
@@ -43,6 +48,7 @@ struct ColliderSlot {
 
 struct BodySlot {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // the body's, which never changes
   std::size_t index = 0;
   // The outermost body of the object tree this one is in (itself at the top):
   // bodies of one figure, like a walker and its limbs, never pair.

@@ -215,6 +215,8 @@ void PhysicsWorld::Register(Collider& c) {
   Impl& w = *impl_;
   auto slot = std::make_unique<ColliderSlot>();
   slot->collider = &c;
+  slot->owner = &c.gameObject();
+  slot->transform = &c.transform();
   slot->index = w.colliders.size();
   c.slot_ = slot.get();
   c.world_ = this;
@@ -231,6 +233,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   auto slot = std::make_unique<BodySlot>();
   BodySlot& b = *slot;
   b.rb = &rb;
+  b.transform = &rb.transform();
   b.index = w.bodies.size();
   b.kinematic = rb.isKinematic;
   b.mass = std::max(rb.mass, kMinMass);

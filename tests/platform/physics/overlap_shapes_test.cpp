@@ -271,4 +271,61 @@ TEST_F(WorldOverlapTest, FindsTheChildrenOfBodiesAndLeavesTheRestOut) {
             (std::vector<std::string>{"Zone"}));
 }
 
+// ---------------------------------------------------------------- changed fields
+
+struct FieldCase {
+  const char* name;
+  ShapeDesc::Kind kind;
+  void (*change)(Collider&);
+};
+
+class FieldChangeTest : public testing_support::EngineTest,
+                        public ::testing::WithParamInterface<FieldCase> {};
+
+// Every shape starts as a 1 m ball-sized shape at the origin; each change
+// reaches a point 2 m out along +X, which the world must see after the next step.
+TEST_P(FieldChangeTest, AChangedShapeFieldReachesTheWorldAtTheNextStep) {
+  const FieldCase& c = GetParam();
+  GameObject* go = Create("Shape");
+  Collider* collider = nullptr;
+  if (c.kind == ShapeDesc::Kind::Box) {
+    collider = physics_test::AddBox(go, Vec3(1.0f));
+  } else if (c.kind == ShapeDesc::Kind::Sphere) {
+    collider = go->AddComponent<SphereCollider>();
+  } else {
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->height = 1.0f;
+    collider = capsule;
+  }
+  const Vec3 probe(2.0f, 0.0f, 0.0f);
+  StepFrames(2);
+  ASSERT_TRUE(Physics::OverlapSphere(probe, 0.05f).empty());
+  c.change(*collider);
+  StepFrames(2);
+  EXPECT_EQ(Physics::OverlapSphere(probe, 0.05f).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldChangeTest,
+    ::testing::Values(
+        FieldCase{"BoxSize", ShapeDesc::Kind::Box,
+                  [](Collider& c) { static_cast<BoxCollider&>(c).size = Vec3(4.2f, 1.0f, 1.0f); }},
+        FieldCase{"BoxCenter", ShapeDesc::Kind::Box,
+                  [](Collider& c) { static_cast<BoxCollider&>(c).center = Vec3(1.8f, 0, 0); }},
+        FieldCase{"SphereRadius", ShapeDesc::Kind::Sphere,
+                  [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2.1f; }},
+        FieldCase{"SphereCenter", ShapeDesc::Kind::Sphere,
+                  [](Collider& c) { static_cast<SphereCollider&>(c).center = Vec3(1.8f, 0, 0); }},
+        FieldCase{"CapsuleRadius", ShapeDesc::Kind::Capsule,
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 2.1f; }},
+        FieldCase{"CapsuleLengthAlongX", ShapeDesc::Kind::Capsule,
+                  [](Collider& c) {
+                    auto& capsule = static_cast<CapsuleCollider&>(c);
+                    capsule.direction = 0;
+                    capsule.height = 4.2f;
+                  }},
+        FieldCase{"CapsuleCenter", ShapeDesc::Kind::Capsule,
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).center = Vec3(1.8f, 0, 0); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
