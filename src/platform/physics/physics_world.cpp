@@ -71,6 +71,18 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+/// Bullet works out a turning body's gyroscopic impulse every step. For a body
+/// that does not turn and has no torque on it (a walking figure, its rotation
+/// frozen) the impulse comes out zero, so it is left out: the step is the same.
+void SkipStillGyroscope(btRigidBody& body) {
+  const bool still = body.getAngularVelocity().isZero() && body.getTotalTorque().isZero();
+  const int flags = body.getFlags();
+  body.setFlags(still ? flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                      : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+}
+}  // namespace
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.Sync(true);
@@ -90,6 +102,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!b->inWorld || b->kinematic) continue;
     b->preVelocity = ToVec(b->body->getLinearVelocity());
     b->preAngular = ToVec(b->body->getAngularVelocity());
+    SkipStillGyroscope(*b->body);
   }
   w.world->stepSimulation(dt, 0);
   w.staleAabbs.clear();  // the step boxed every moving object again

@@ -107,6 +107,32 @@ TEST_F(RigidbodyTest, ForceModesAndDrag) {
   EXPECT_NEAR(rb->velocity().x, 10.0f / std::pow(1.02f, 50.0f), 0.05f);
 }
 
+// A body turning about a slant axis of its uneven box wobbles: its spin moves
+// about in the world while its angular momentum stays. The step leaves the
+// gyroscopic part out only for bodies that do not turn at all.
+TEST_F(RigidbodyTest, ASpinAboutASlantAxisWobblesAndAStillBodyStaysStill) {
+  GameObject* go = Create("Plank");
+  AddBox(go, Vec3(0.5f, 2.0f, 4.0f));
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0.0f;
+  rb->sleepThreshold = 0.0f;
+  GameObject* still = Create("Still");
+  still->transform().SetLocalPosition(Vec3(10.0f, 0.0f, 0.0f));
+  AddBox(still, Vec3(0.5f, 2.0f, 4.0f));
+  auto* stillBody = still->AddComponent<Rigidbody>();
+  stillBody->useGravity = false;
+  stillBody->sleepThreshold = 0.0f;
+  StepFrames(1);
+
+  const Vec3 spin(2.0f, 2.0f, 0.0f);
+  rb->SetAngularVelocity(spin);
+  StepFor(1.0);
+  EXPECT_GT(glm::length(rb->angularVelocity() - spin), 0.3f);
+  EXPECT_EQ(stillBody->angularVelocity(), Vec3(0.0f));
+  EXPECT_EQ(still->transform().rotation(), kIdentity);
+}
+
 TEST_F(RigidbodyTest, ChildCollidersFormOneBodyWithTheirCentreOfMass) {
   GameObject* bus = Create("Bus");
   auto* rb = bus->AddComponent<Rigidbody>();
