@@ -459,6 +459,18 @@ void Animator::BindTransitions() const {
     }
     transitionStates_.push_back({from, last(t.to), std::move(ids)});
   }
+  // Each state's own transitions, and those from any state, in the order made:
+  // a state weighs only those, not every transition of the controller.
+  anyTransitions_.clear();
+  stateTransitions_.assign(c.states.size(), {});
+  for (std::size_t k = 0; k < transitionStates_.size(); ++k) {
+    const int from = transitionStates_[k].from;
+    if (from == kAnyFrom) {
+      anyTransitions_.push_back(k);
+    } else if (from >= 0) {
+      stateTransitions_[static_cast<std::size_t>(from)].push_back(k);
+    }
+  }
   transitionsOf_ = &c;
   transitionStateCount_ = c.states.size();
 }
@@ -470,12 +482,11 @@ bool Animator::TryTransitions(float before, float after) {
   const int hereName = stateNameIds_[static_cast<std::size_t>(current_.state)];
   // Transitions from any state are weighed first, then the current state's, each in the order made.
   for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t k = 0; k < bound_->transitions.size(); ++k) {
+    const bool any = pass == 0;
+    for (std::size_t k :
+         any ? anyTransitions_ : stateTransitions_[static_cast<std::size_t>(hereName)]) {
       const AnimatorTransition& t = bound_->transitions[k];
       const BoundTransition& states = transitionStates_[k];
-      bool any = states.from == kAnyFrom;
-      if (any != (pass == 0)) continue;
-      if (!any && states.from != hereName) continue;
       int to = states.to;
       if (to < 0) continue;
       if (any && to == current_.state && !t.canTransitionToSelf) continue;

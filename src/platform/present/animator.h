@@ -276,6 +276,9 @@ class Animator : public Behaviour, public PresentTickable {
   mutable std::size_t transitionStateCount_ = 0;
   mutable std::vector<BoundTransition> transitionStates_;
   mutable std::vector<int> stateNameIds_;  // each state's first state of the same name
+  // Indexes into transitionStates_: those from any state, and by state those from it.
+  mutable std::vector<std::size_t> anyTransitions_;
+  mutable std::vector<std::vector<std::size_t>> stateTransitions_;
   mutable std::vector<int> warned_;
 };
 

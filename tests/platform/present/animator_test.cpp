@@ -162,6 +162,33 @@ TEST_F(AnimatorTest, AConditionAddedAfterTheMachineRanIsHeldToo) {
   EXPECT_FALSE(animator->IsTriggerSet("push"));  // used by the transition
 }
 
+// Transitions from any state are weighed before the state's own, and each
+// kind in the order made; one made after the machine ran is weighed too.
+TEST_F(AnimatorTest, AnyStateComesFirstThenTheStatesOwnInTheOrderMade) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("go");
+  c->AddBool("alarm");
+  c->AddState("Rest", 1.0f, true);
+  c->AddState("Walk", 1.0f, true);
+  c->AddState("Run", 1.0f, true);
+  c->AddState("Flee", 1.0f, true);
+  c->AddTransition("Rest", "Walk").If("go");
+  c->AddTransition("Rest", "Run").If("go");
+  c->AddTransition("Walk", "Rest").IfNot("go");
+  Animator* animator = MakeAnimator(c, "Figure");
+  Step();
+  c->AddAnyStateTransition("Flee").If("alarm");
+
+  animator->SetBool("go", true);
+  Step();
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));  // the first made
+
+  animator->SetBool("go", false);
+  animator->SetBool("alarm", true);
+  Step();
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Flee"));  // any state first
+}
+
 TEST_F(AnimatorTest, StateCurvesMoveTheNamedChild) {
   auto c = std::make_shared<AnimatorController>();
   c->AddBool("opengate");
