@@ -10,6 +10,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenario_fixture.h"
 #include "scenes/game_scenes.h"
+#include "support/game_scene_fixture.h"
 
 namespace game::app {
 namespace {
@@ -20,8 +21,7 @@ class CoreCommandsTest : public ScenarioCommandsTest {
  protected:
   void SetUp() override {
     ScenarioCommandsTest::SetUp();
-    platform::SceneCatalog::Clear();
-    scenes::RegisterGameScenes();
+    testing_support::RegisterGameScenes();
     RegisterAllCommands(registry);
   }
   void TearDown() override {

@@ -12,7 +12,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -21,21 +21,13 @@ namespace keys = game::prefs_keys;
 
 constexpr const char* kMissingDialogue = "PassengerDialogue script not found!";
 
-class BusBumpsTest : public testing_support::EngineTest {
+class BusBumpsTest : public testing_support::GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-  }
-
   /// Loads `scene` in its mode and steps until the player's bus is on the road.
   GameObject* DriveIn(const char* scene, int mode) {
     platform::PrefsStore::SetInt(keys::kMode, mode);
     platform::PrefsStore::SetInt(keys::kCurrentLevel, 1);
-    platform::SceneManager::LoadScene(scene);
-    for (int i = 0; i < 600 && !game::GameController::playerRef; ++i) Step();
-    GameObject* bus = game::GameController::playerRef.get();
+    GameObject* bus = LoadWithBus(scene);
     EXPECT_NE(bus, nullptr) << scene << " spawned no bus";
     return bus;
   }

@@ -31,7 +31,7 @@
 #include "scenes/game_scenes.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/light_controller.h"
 #include "vehicle/vehicle_camera_config.h"
@@ -318,13 +318,11 @@ TEST_F(BusTemplateTest, ABusThatHitsAWalkerKnocksItDownAndDrivesOn) {
 }
 
 /// The scenes of the game, to spawn each mode's bus as a player would meet it.
-class SavedLookInEveryModeTest : public testing_support::EngineTest {
+class SavedLookInEveryModeTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-    platform::Device::OverrideMemoryMB(4096);
+    GameSceneTest::SetUp();
+    UseMemoryMB(4096);
   }
 };
 

@@ -24,7 +24,7 @@
 #include "scenes/missions.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "ui/coin_burst.h"
 #include "ui/object_pool.h"
 #include "vehicle/light_controller.h"
@@ -37,30 +37,12 @@ using platform::GameObject;
 using platform::PrefsStore;
 namespace keys = game::prefs_keys;
 
-class CareerSceneTest : public testing_support::EngineTest {
+class CareerSceneTest : public testing_support::GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-  }
   void Load(const char* scene) {
     // A career scene runs its level only when it was entered in career mode.
     if (std::string(scene) == game::scenes::kCareerMode) PrefsStore::SetInt(keys::kMode, 1);
-    platform::SceneManager::LoadScene(scene);
-    Step();
-    Step();
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* go = platform::FindObject(path, true);
-    EXPECT_NE(go, nullptr) << path;
-    return go;
-  }
-  platform::Button* ButtonAt(const std::string& path) {
-    GameObject* go = Find(path);
-    platform::Button* button = go ? go->GetComponent<platform::Button>() : nullptr;
-    EXPECT_NE(button, nullptr) << path << " has no button";
-    return button;
+    GameSceneTest::Load(scene);
   }
 };
 
@@ -186,7 +168,7 @@ TEST_F(CareerSceneTest, HudButtonsReachTheirOperations) {
 
 // The lamps, the weather and the cab view reach the HUD only through what the scene wires.
 TEST_F(CareerSceneTest, TheSceneWiresLampsWeatherAndCabViewToTheHud) {
-  platform::Device::OverrideMemoryMB(4096);
+  UseMemoryMB(4096);
   PrefsStore::SetInt(keys::kCurrentLevel, 1);
   Load(game::scenes::kCareerMode);
   GameObject* instruction = Find("Canvas/InstructionPanel");

@@ -25,7 +25,7 @@
 #include "scenes/game_scenes.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "vehicle/light_controller.h"
 #include "world/traffic_collision.h"
 
@@ -37,27 +37,16 @@ using platform::PrefsStore;
 namespace keys = game::prefs_keys;
 namespace scenes = game::scenes;
 
-class DrivingSchoolSceneTest : public testing_support::EngineTest {
+class DrivingSchoolSceneTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    scenes::RegisterGameScenes();
+    GameSceneTest::SetUp();
     game::StoreGameMode(game::GameMode::DrivingSchool);
     PrefsStore::SetInt(keys::kDrivingSchoolLevel, 1);
     PrefsStore::SetInt(keys::kSelectedBus, 0);
-    platform::Device::OverrideMemoryMB(4096);
+    UseMemoryMB(4096);
   }
-  void Load() {
-    platform::SceneManager::LoadScene(scenes::kDrivingSchoolMode);
-    Step();
-    Step();
-  }
-  platform::Button* ButtonAt(const std::string& path) {
-    GameObject* go = platform::FindObject(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go ? go->GetComponent<platform::Button>() : nullptr;
-  }
+  void Load() { GameSceneTest::Load(scenes::kDrivingSchoolMode); }
 };
 
 TEST_F(DrivingSchoolSceneTest, EverySchoolBusLooksLikeTheCareersAndCarriesTheSchoolsParts) {

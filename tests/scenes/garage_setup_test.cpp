@@ -14,7 +14,7 @@
 #include "scenes/bus_templates.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -23,17 +23,13 @@ using platform::GameObject;
 using platform::PrefsStore;
 namespace keys = game::prefs_keys;
 
-class GarageSceneTest : public testing_support::EngineTest {
+class GarageSceneTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
+    GameSceneTest::SetUp();
     PrefsStore::SetInt(keys::kFirstTime, 1);
     PrefsStore::SetInt(keys::kCoins, 2000);
-    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
-    Step();
-    Step();
+    Load(game::scenes::kMainMenu);
     garage = CustomizationsManager::instance.get();
   }
   bool Click(const std::string& path) {

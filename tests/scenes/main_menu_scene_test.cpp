@@ -21,7 +21,7 @@
 #include "scenes/main_menu_setup.h"
 #include "shell/prefs_keys.h"
 #include "shell/scene_transition.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -29,39 +29,9 @@ using platform::GameObject;
 using platform::PrefsStore;
 namespace keys = game::prefs_keys;
 
-class MainMenuSceneTest : public testing_support::EngineTest {
+class MainMenuSceneTest : public testing_support::GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-  }
-  void Load() {
-    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
-    Step();
-    Step();
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* go = platform::FindObject(path, true);
-    EXPECT_NE(go, nullptr) << path;
-    return go;
-  }
-  platform::Button* ButtonAt(const std::string& path) {
-    GameObject* go = Find(path);
-    platform::Button* button = go ? go->GetComponent<platform::Button>() : nullptr;
-    EXPECT_NE(button, nullptr) << path << " has no button";
-    return button;
-  }
-  std::string TextAt(const std::string& path) {
-    GameObject* go = Find(path);
-    auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
-    return text ? text->text : "<no text>";
-  }
-  void Click(const std::string& path) {
-    platform::Button* button = ButtonAt(path);
-    ASSERT_TRUE(button && button->Click()) << path;
-    StepFrames(2);
-  }
+  void Load() { GameSceneTest::Load(game::scenes::kMainMenu); }
   /// Play, the mode's card, the bus on show: the way a player reaches a level list.
   void ChooseModeAndBus(const std::string& card) {
     Click("Canvas/LandingPanel/Play");
@@ -150,14 +120,7 @@ TEST_F(MainMenuSceneTest, TheShowroomNamesEachBusAsItsDataDoesAndDrivesItIn) {
 // on the screen and apart; turned sideways they are back in their places.
 TEST_F(MainMenuSceneTest, TheLandingPanelIsLaidOutForAPhoneHeldUpright) {
   const char* const buttons[] = {"Play", "Garage", "Settings", "Quit", "Share"};
-  struct SidewaysAfter {
-    ~SidewaysAfter() {
-      platform::Screen::width = 1280;
-      platform::Screen::height = 720;
-    }
-  } restore;
-  platform::Screen::width = 390;
-  platform::Screen::height = 844;
+  UseScreen(390, 844);
   Load();
   const platform::Vec2 screen = platform::Screen::size();
   std::vector<platform::Rect> rects;
@@ -173,15 +136,13 @@ TEST_F(MainMenuSceneTest, TheLandingPanelIsLaidOutForAPhoneHeldUpright) {
     }
     rects.push_back(r);
   }
-  platform::Screen::width = 1280;
-  platform::Screen::height = 720;
+  UseScreen(1280, 720);
   Step();
   const platform::Rect play =
       platform::WorldRectOf(*Find("Canvas/LandingPanel/Play"), platform::Screen::size());
   EXPECT_NEAR(play.height, 84.0f, 0.5f) << "sideways, the design's size";
   // Upright again, a press lands where the button is drawn.
-  platform::Screen::width = 390;
-  platform::Screen::height = 844;
+  UseScreen(390, 844);
   Step();
   platform::Selectable* tapped = platform::UiEventSystem::Get().Tap(rects[0].center());
   EXPECT_EQ(tapped, ButtonAt("Canvas/LandingPanel/Play"));

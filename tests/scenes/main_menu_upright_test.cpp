@@ -17,7 +17,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace main_menu_upright {
 
@@ -67,30 +67,15 @@ std::string PathOf(const platform::Transform& t) {
   return t.parent() ? PathOf(*t.parent()) + "/" + t.gameObject().name : t.gameObject().name;
 }
 
-class MainMenuUprightTest : public testing_support::EngineTest,
+class MainMenuUprightTest : public testing_support::GameSceneTest,
                             public testing::WithParamInterface<Vec2> {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
+    GameSceneTest::SetUp();
     platform::PrefsStore::SetInt(keys::kFirstTime, 1);
     platform::PrefsStore::SetInt(keys::kLevelsCleared, 1);
-    platform::Screen::width = static_cast<int>(GetParam().x);
-    platform::Screen::height = static_cast<int>(GetParam().y);
-    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
-    StepFrames(2);
-  }
-  void TearDown() override {
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    EngineTest::TearDown();
-  }
-  void Click(const std::string& path) {
-    GameObject* go = platform::FindObject(path, true);
-    ASSERT_NE(go, nullptr) << path;
-    ASSERT_TRUE(go->GetComponent<platform::Button>()->Click()) << path;
-    StepFrames(2);
+    UseScreen(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    Load(game::scenes::kMainMenu);
   }
 
   /// Looks over everything shown under `path` as a player would see it now.
@@ -158,8 +143,7 @@ TEST_P(MainMenuUprightTest, TheSettings) {
   EXPECT_TRUE(platform::FindObject("Canvas/LandingPanel", true)->activeInHierarchy());
   EXPECT_FALSE(platform::FindObject("Canvas/SettingPanel", true)->activeInHierarchy());
   // Turned sideways, both halves stand side by side and the page button is gone.
-  platform::Screen::width = 1280;
-  platform::Screen::height = 720;
+  UseScreen(1280, 720);
   Click("Canvas/LandingPanel/Settings");
   EXPECT_TRUE(platform::FindObject("Canvas/SettingPanel/PlayerSettings", true)->activeSelf());
   EXPECT_TRUE(platform::FindObject("Canvas/SettingPanel/Music", true)->activeSelf());

@@ -13,7 +13,7 @@
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/game_scenes.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -21,25 +21,16 @@ using platform::GameObject;
 using platform::Vec2;
 using platform::Vec3;
 
-class OpenWorldOfferTest : public testing_support::EngineTest {
+class OpenWorldOfferTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::Device::OverrideMemoryMB(4096);
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-  }
-  void TearDown() override {
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    EngineTest::TearDown();
+    GameSceneTest::SetUp();
+    UseMemoryMB(4096);
   }
 };
 
 TEST_F(OpenWorldOfferTest, TheMissionsLabelShowsWholeAboveTheOffer) {
-  platform::SceneManager::LoadScene(game::scenes::kOpenWorld);
-  for (int i = 0; i < 600 && !game::GameController::playerRef; ++i) Step();
-  GameObject* bus = game::GameController::playerRef.get();
+  GameObject* bus = LoadWithBus(game::scenes::kOpenWorld);
   ASSERT_NE(bus, nullptr);
   GameObject* offer = platform::FindObject("Missions/Mission10/Offer", true);
   GameObject* label = platform::FindObject("Missions/Mission10/Offer/Label", true);
@@ -56,8 +47,7 @@ TEST_F(OpenWorldOfferTest, TheMissionsLabelShowsWholeAboveTheOffer) {
   ASSERT_NE(camera, nullptr);
 
   for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}}) {
-    platform::Screen::width = static_cast<int>(screen.x);
-    platform::Screen::height = static_cast<int>(screen.y);
+    UseScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
     const Vec3 at =
         camera->WorldToViewportPoint(label->transform().position(), screen.x / screen.y);
     // The label's letters stand about 0.5 m round its middle: 1 m of the picture's height

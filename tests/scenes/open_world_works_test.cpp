@@ -13,7 +13,7 @@
 #include "platform/present/ui/ui_text.h"
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "ui/spline_strand.h"
 
 namespace {
@@ -21,24 +21,13 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-class OpenWorldWorksTest : public testing_support::EngineTest {
+class OpenWorldWorksTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::Device::OverrideMemoryMB(4096);
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
+    GameSceneTest::SetUp();
+    UseMemoryMB(4096);
   }
-  GameObject* Find(const std::string& path) {
-    GameObject* go = platform::FindObject(path, true);
-    EXPECT_NE(go, nullptr) << path;
-    return go;
-  }
-  GameObject* LoadWithBus() {
-    platform::SceneManager::LoadScene(game::scenes::kOpenWorld);
-    for (int i = 0; i < 600 && !game::GameController::playerRef; ++i) Step();
-    return game::GameController::playerRef.get();
-  }
+  GameObject* LoadWithBus() { return GameSceneTest::LoadWithBus(game::scenes::kOpenWorld); }
   static void Park(GameObject& bus, const Vec3& at) {
     bus.transform().SetPosition(at);
     if (auto* body = bus.GetComponent<platform::Rigidbody>()) body->SetVelocity(Vec3(0.0f));

@@ -18,7 +18,7 @@
 #include "platform/services/prefs_store.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -66,14 +66,12 @@ const StoredValue kValues[] = {
     {"NaN", [](const std::string& k) { PrefsStore::SetFloat(k, std::nanf("")); }},
 };
 
-class SavedStateTableTest : public testing_support::EngineTest,
+class SavedStateTableTest : public testing_support::GameSceneTest,
                             public testing::WithParamInterface<StoredValue> {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     frameTime = 0.05f;
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
   }
 };
 

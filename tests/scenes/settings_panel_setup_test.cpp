@@ -16,7 +16,7 @@
 #include "scenes/game_scenes.h"
 #include "shell/player_settings.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -27,19 +27,16 @@ namespace keys = game::prefs_keys;
 
 constexpr const char* kBlock = "Canvas/SettingPanel/PlayerSettings/";
 
-class SettingsPanelTest : public testing_support::EngineTest {
+class SettingsPanelTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-    platform::SceneManager::LoadScene(game::scenes::kMainMenu);
-    StepFrames(2);
+    GameSceneTest::SetUp();
+    Load(game::scenes::kMainMenu);
   }
   void TearDown() override {
     game::PlayerSettings::Reset();
     VehicleSettings::Reset();
-    EngineTest::TearDown();
+    GameSceneTest::TearDown();
   }
 
   void Click(const std::string& path) {

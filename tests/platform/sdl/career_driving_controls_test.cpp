@@ -10,6 +10,7 @@
 
 #include "career/game_controller.h"
 #include "career/level_controller.h"
+#include "mouse_event.h"
 #include "platform/core/platform.h"
 #include "platform/present/ui/ui_button.h"
 #include "platform/present/ui/ui_rect_transform.h"
@@ -24,7 +25,7 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace sdl_tests {
 namespace {
@@ -33,63 +34,32 @@ using platform::Vec2;
 using platform::sdl::DrivingControls;
 namespace keys = game::prefs_keys;
 
-class CareerDrivingControlsTest : public testing_support::EngineTest {
+class CareerDrivingControlsTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
+    UseScreen(1280, 720);
   }
   void TearDown() override {
     platform::VehicleSettings::Reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    EngineTest::TearDown();
+    GameSceneTest::TearDown();
   }
 
   // Career level 1 with the saved control type `controls` (1 wheel, 2 buttons, 3 tilt), up to
   // the moment the player takes over.
   void StartLevel(int controls) {
-    platform::PrefsStore::SetInt(keys::kMode, 1);
-    platform::PrefsStore::SetInt(keys::kCurrentLevel, 1);
     platform::PrefsStore::SetInt(keys::kControls, controls);
-    platform::SceneManager::LoadScene(game::scenes::kCareerMode);
-    StepFor(6.0);
-    // A level that opens on a cut-scene is skipped past it, as a player would.
-    if (platform::GameObject* skip = platform::FindObject("Canvas/CutScenePanel/Skip", true);
-        skip && skip->activeInHierarchy()) {
-      skip->GetComponent<platform::Button>()->Click();
-    }
-    ASSERT_TRUE(game::LevelController::Instance);
-    game::LevelController::Instance->SkipInstruction();
-    StepFor(1.0);
+    StartCareerLevel(1);
   }
 
+  /// Sends the mouse's event through SDL's queue and into the mapper, as the frame loop does.
   void Mouse(Uint32 type, Vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Sint32>(at.x);
-      e.motion.y = static_cast<Sint32>(at.y);
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = static_cast<Sint32>(at.x);
-      e.button.y = static_cast<Sint32>(at.y);
-    }
+    SDL_Event e = MouseEvent(type, at);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     SDL_Event out;
     while (SDL_PollEvent(&out)) mapper_.Handle(out);
-  }
-
-  /// Plays on a screen of `size` pixels from the next scene on.
-  static void UseScreen(Vec2 size) {
-    platform::Screen::width = static_cast<int>(size.x);
-    platform::Screen::height = static_cast<int>(size.y);
   }
 
   DrivingControls::Layout layout() const {

@@ -16,6 +16,7 @@
 #include "render_fixture.h"
 #include "scenes/game_scenes.h"
 #include "shell/prefs_keys.h"
+#include "support/game_scene_fixture.h"
 
 namespace sdl_tests {
 namespace {
@@ -27,20 +28,8 @@ class CareerRenderTest : public RenderTest {
  protected:
   // Loads career level `level` and plays it up to the moment the player takes over.
   void StartLevel(int level) {
-    platform::SceneCatalog::Clear();
-    game::scenes::RegisterGameScenes();
-    platform::PrefsStore::SetInt(keys::kMode, 1);
-    platform::PrefsStore::SetInt(keys::kCurrentLevel, level);
-    platform::SceneManager::LoadScene(game::scenes::kCareerMode);
-    StepFor(6.0);
-    // A level that opens on a cut-scene is skipped past it, as a player would.
-    if (platform::GameObject* skip = platform::FindObject("Canvas/CutScenePanel/Skip", true);
-        skip && skip->activeInHierarchy()) {
-      skip->GetComponent<platform::Button>()->Click();
-    }
-    ASSERT_TRUE(game::LevelController::Instance) << "level " << level;
-    game::LevelController::Instance->SkipInstruction();
-    StepFor(1.0);
+    testing_support::RegisterGameScenes();
+    testing_support::StartCareerLevel(level, frameTime);
   }
 
   // Mean colour of a block of the picture, in fractions of its size.

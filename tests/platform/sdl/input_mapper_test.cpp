@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "mouse_event.h"
 #include "platform/present/key_binding_table.h"
 #include "platform/present/ui/key_binding.h"
 #include "platform/present/ui/ui_button.h"
@@ -47,22 +48,7 @@ class InputMapperTest : public testing_support::EngineTest {
     SDL_Event out;
     while (SDL_PollEvent(&out)) mapper_.Handle(out);
   }
-  void Mouse(Uint32 type, Vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Sint32>(at.x);
-      e.motion.y = static_cast<Sint32>(at.y);
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = static_cast<Sint32>(at.x);
-      e.button.y = static_cast<Sint32>(at.y);
-    }
-    Deliver(e);
-  }
+  void Mouse(Uint32 type, Vec2 at) { Deliver(MouseEvent(type, at)); }
   void KeyEvent(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
     e.type = type;
