@@ -50,12 +50,11 @@ void StepWorld::SaveHeld(btRigidBody& body, btScalar timeStep, bool sameStep) {
 void StepWorld::saveKinematicState(btScalar timeStep) {
   bool sameStep = timeStep == lastStep_;
   lastStep_ = timeStep;
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-    // As Bullet's own: awake held bodies only.
-    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
-      continue;
-    }
+  // As Bullet's own: awake held bodies only. Every held body is among the
+  // non-static ones, so the colliders standing alone are not gone through.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
     SaveHeld(*body, timeStep, sameStep);
   }
 }
