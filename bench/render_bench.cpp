@@ -3,23 +3,33 @@
 // looking at, and the windowed career frame (the game's step and its picture
 // in a window) beside its budget of a sixtieth of a second, with the draw
 // calls of each pass beside theirs.
+//
+// With KERBSIDE_RENDER_PICTURES=DIR set, the windowed career frame takes pictures
+// instead of timing: DIR/career_NN.png along level 1 as the autopilot drives it to
+// the first stop, the same frames every run, so two builds' pictures can be compared
+// (`compare -metric AE a.png b.png diff.png`).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
 
+#include "career/level_controller.h"
 #include "platform/core/platform.h"
+#include "platform/physics/collider.h"
 #include "platform/present/light.h"
 #include "platform/present/render_settings.h"
 #include "platform/present/ui/ui_screen.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/traffic/traffic_system.h"
+#include "platform/vehicle/autopilot.h"
 #include "scenes/game_scenes.h"
 #include "scenes/testing/render_test_ground.h"
 #include "support/bench_career.h"
@@ -96,6 +106,37 @@ BENCHMARK(BM_RenderTestGroundWithoutShadowsFrame)->Unit(benchmark::kMillisecond)
 void BM_CareerModeFrame(benchmark::State& state) { Frame(state, "CareerMode"); }
 BENCHMARK(BM_CareerModeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+/// Pictures of the windowed frame along the drive to the first stop, every `kPictureEvery`
+/// frames: what a change to the renderer must leave as it was.
+constexpr int kPictures = 8;
+constexpr int kPictureEvery = 150;
+
+bool TakePictures(platform::sdl::FrameRenderer& renderer, const std::string& dir,
+                  std::string* error) {
+  auto* director = game::LevelController::Instance.get();
+  platform::GameObject* stop = director ? director->PickUpTrigger.get() : nullptr;
+  if (!stop || !director->Player) {
+    *error = "the level has no first stop";
+    return false;
+  }
+  auto* pilot = director->Player->GetComponent<platform::Autopilot>();
+  if (!pilot) pilot = director->Player->AddComponent<platform::Autopilot>();
+  pilot->Drive(stop->transform(), 120.0f, stop->GetComponent<platform::Collider>());
+  for (int n = 0; n < kPictures; ++n) {
+    for (int i = 0; i < kPictureEvery; ++i) {
+      platform::Engine::Get().Step(bench::kFrame);
+      renderer.Render(0, kWidth, kHeight, nullptr);
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "/career_%02d.png", n);
+    if (!platform::sdl::WritePng(dir + name, renderer.RenderToImage(kWidth, kHeight, nullptr),
+                                 error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kDrawBudget = 150.0;
 
@@ -138,6 +179,13 @@ void WindowedCareerFrame(benchmark::State& state, bool instancing) {
     renderer->Render(0, kWidth, kHeight, nullptr);
   }
   glFinish();
+  if (const char* dir = std::getenv("KERBSIDE_RENDER_PICTURES"); dir && instancing) {
+    std::string why;
+    bool taken = TakePictures(*renderer, dir, &why);
+    state.SkipWithError(taken ? ("pictures in " + std::string(dir)).c_str()
+                              : ("no pictures: " + why).c_str());
+    return;
+  }
   double screen = 0.0, targets = 0.0, shadow = 0.0;
   double stepMs = 0.0, renderMs = 0.0, swapMs = 0.0;
   std::int64_t frames = 0;
