@@ -123,7 +123,12 @@ MeshPtr UnitCylinder() {
 }
 
 MeshPtr UnitSphere() {
-  static const MeshPtr mesh = platform::Mesh::Sphere(0.5f, 14, 10);
+  static const MeshPtr mesh = [] {
+    MeshPtr fine = platform::Mesh::Sphere(0.5f, 14, 10);
+    // Heads and hands far off, and in the sun's shadow map, in a third of the triangles.
+    fine->lowDetail = platform::Mesh::Sphere(0.5f, 8, 6);
+    return fine;
+  }();
   return mesh;
 }
 

@@ -30,6 +30,10 @@ class Mesh {
   std::vector<std::uint32_t> indices;
   /// Empty: the whole mesh is one sub-mesh.
   std::vector<SubMesh> subMeshes;
+  /// A coarser mesh of the same shape and sub-meshes, or none: what the renderer draws
+  /// where the difference is less than a pixel (in the sun's shadow map, and where the
+  /// shape is only a few pixels across), as a software renderer's time goes by triangle.
+  std::shared_ptr<Mesh> lowDetail;
 
   std::size_t triangleCount() const { return indices.size() / 3; }
   int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }

@@ -504,6 +504,25 @@ void SceneRenderer::RestoreStillShadows(bool everywhere) {
   }
 }
 
+// The lit shader fades the sun's shadow out to nothing at the edge of its map and beyond
+// its far end, so a part wholly outside looks the same drawn without reading the map: a
+// software renderer saves the taps of all its pixels.
+bool SceneRenderer::InShadowedArea(const Item& item) const {
+  if (!item.cull) return true;
+  // The shader reads the map a few centimetres off the surface, along its normal.
+  Vec3 lo = item.bounds.min() - Vec3{0.1f};
+  Vec3 hi = item.bounds.max() + Vec3{0.1f};
+  Vec3 a{1e30f};
+  Vec3 b{-1e30f};
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    Vec3 p = Vec3(shadowMatrix_ * Vec4{corner, 1.0f}) * 0.5f + 0.5f;  // orthographic: w is 1
+    a = glm::min(a, p);
+    b = glm::max(b, p);
+  }
+  return b.x > 0.0f && a.x < 1.0f && b.y > 0.0f && a.y < 1.0f && a.z <= 1.0f;
+}
+
 bool SceneRenderer::TexelRectOf(const Bounds& bounds, TexelRect* rect) const {
   Vec3 lo = bounds.min();
   Vec3 hi = bounds.max();
@@ -553,7 +572,8 @@ bool SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
     if (!item.castsShadow) continue;
     if (still && item.batch != *still) continue;
     if (item.cull && !area.Intersects(item.bounds)) continue;
-    GpuMesh* gpu = resources_->Mesh(item.mesh);
+    const MeshPtr& mesh = ShadowMeshOf(item);
+    GpuMesh* gpu = resources_->Mesh(mesh);
     if (!gpu) continue;
     if (touched) {
       TexelRect r{};
@@ -564,14 +584,14 @@ bool SceneRenderer::DrawShadowCasters(GLuint fbo, const Bounds& area, std::optio
       }
     }
     if (grouping && !item.batch) {
-      auto [it, fresh] = shadowIndex_.try_emplace(item.mesh.get(), groups);
+      auto [it, fresh] = shadowIndex_.try_emplace(mesh.get(), groups);
       if (fresh && ++groups > shadowGroups_.size()) shadowGroups_.emplace_back();
       shadowGroups_[it->second].push_back(&item);
       continue;
     }
     shadow_.Set("uModel", item.model);
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
                    nullptr);
     ++shadowDraws_;
   }
@@ -589,9 +609,10 @@ void SceneRenderer::DrawShadowGroups(std::size_t count) {
     const std::vector<const Item*>& group = shadowGroups_[g];
     if (group.size() == 1) {
       const Item& item = *group.front();
+      const MeshPtr& mesh = ShadowMeshOf(item);
       shadow_.Set("uModel", item.model);
-      glBindVertexArray(resources_->Mesh(item.mesh)->vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT,
+      glBindVertexArray(resources_->Mesh(mesh)->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
                      nullptr);
       ++shadowDraws_;
       continue;
@@ -609,7 +630,7 @@ void SceneRenderer::DrawShadowGroups(std::size_t count) {
   for (std::size_t g = 0; g < count; ++g) {
     const std::vector<const Item*>& group = shadowGroups_[g];
     if (group.size() < 2) continue;
-    const MeshPtr& mesh = group.front()->mesh;
+    const MeshPtr& mesh = ShadowMeshOf(*group.front());
     glBindVertexArray(resources_->Mesh(mesh)->vao);
     instances_.Bind(first, InstanceGroups::kShadowFloats);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
@@ -678,13 +699,33 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p, const View& view, bool fo
   p.Set("uFogColor", Rgb(RenderSettings::fogColor));
 }
 
+const MeshPtr& SceneRenderer::ShadowMeshOf(const Item& item) {
+  // A texel of the map is a few centimetres across: finer than a coarse shape's corners.
+  return item.mesh->lowDetail ? item.mesh->lowDetail : item.mesh;
+}
+
+const MeshPtr& SceneRenderer::MeshOf(const Item& item) const {
+  const MeshPtr& fine = item.mesh;
+  if (!fine->lowDetail || !item.cull) return fine;
+  float radius = glm::length(item.bounds.extents()) * cameraPixels_;
+  if (!cameraLight_.view.orthographic) {
+    radius /= std::max(0.01f, glm::distance(item.bounds.center, cameraLight_.view.position));
+  }
+  return radius < kLowDetailPixels ? fine->lowDetail : fine;
+}
+
 void SceneRenderer::DrawItem(const Item& item, bool transparentPass, std::uint64_t skip) {
-  GpuMesh* gpu = resources_->Mesh(item.mesh);
+  const MeshPtr& chosen = MeshOf(item);
+  GpuMesh* gpu = resources_->Mesh(chosen);
   if (!gpu) return;
-  const Mesh& mesh = *item.mesh;
+  const Mesh& mesh = *chosen;
   const auto& mats = *item.materials;
   bool bound = false;
   ShaderProgram* withModel = nullptr;
+  int variant = cameraVariant_;
+  if ((variant & shaders::kLitShadows) && !InShadowedArea(item)) {
+    variant &= ~(shaders::kLitShadows | shaders::kLitSoftShadows);
+  }
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     if (s < 64 && (skip >> s) & 1u) continue;
     Mesh::SubMesh sub = mesh.GetSubMesh(s);
@@ -692,7 +733,7 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass, std::uint64
     const Material* m = &MaterialOf(mats, s);
     if (IsTransparent(*m) != transparentPass) continue;
     TexturePtr texture = m->mainTexture();
-    ShaderProgram& lit = UseLit(cameraVariant_ | (texture ? shaders::kLitTextured : 0));
+    ShaderProgram& lit = UseLit(variant | (texture ? shaders::kLitTextured : 0));
     if (withModel != &lit) {
       lit.Set("uModel", item.model);
       lit.Set("uNormalMat", glm::inverseTranspose(item.model));
@@ -732,9 +773,10 @@ void SceneRenderer::GroupOpaque(const std::vector<std::pair<float, const Item*>>
     offerStart_[i] = offerSubs_.size();
     const Item& item = *nearFirst[i].second;
     if (!grouping || item.batch) continue;
-    GpuMesh* gpu = resources_->Mesh(item.mesh);
+    const MeshPtr& chosen = MeshOf(item);
+    GpuMesh* gpu = resources_->Mesh(chosen);
     if (!gpu) continue;
-    const Mesh& mesh = *item.mesh;
+    const Mesh& mesh = *chosen;
     bool mirrored = glm::determinant(Mat4(item.model)) < 0.0f;
     Mat4 normal = glm::inverseTranspose(item.model);
     for (int s = 0; s < std::min(mesh.subMeshCount(), 64); ++s) {
@@ -1085,6 +1127,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
   Vec3 amb = Rgb(ambient);
   Light* sun = sun_.get();
   cameraLight_.view = view;
+  // Pixels a metre covers: at a metre's distance in perspective, anywhere from above.
+  cameraPixels_ = view.orthographic ? view.pixelsPerUnit
+                                    : view.projection[1][1] * 0.5f * static_cast<float>(height);
   cameraLight_.ambientSky = glm::mix(amb * 1.12f, sky.zenith * Luma(amb) * 1.6f, 0.15f);
   cameraLight_.ambientGround = glm::mix(amb * 0.55f, sky.ground * 0.5f, 0.2f);
   cameraLight_.sunDir = sun ? -sun->transform().forward() : Vec3{0.0f, 1.0f, 0.0f};
@@ -1094,6 +1139,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, int x, int y, int width, in
     cameraVariant_ |= shaders::kLitShadows | (softShadows_ ? shaders::kLitSoftShadows : 0);
   }
   if (lightCount_ > 0) cameraVariant_ |= shaders::kLitLights;
+  // SetFrameUniforms weighs the exponential curve in only for the exponential modes.
+  if (RenderSettings::fog && RenderSettings::fogMode != RenderSettings::FogMode::Linear) {
+    cameraVariant_ |= shaders::kLitFogCurve;
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);

@@ -75,6 +75,10 @@ class SceneRenderer {
   static constexpr int kShadowSize = 2048;
   /// The sun's shadowed area follows the camera in steps of this many metres.
   static constexpr float kShadowStep = 8.0f;
+  /// A part whose bounding sphere is narrower than this many pixels (as a radius) is drawn
+  /// with its mesh's low-detail stand-in, where it has one: a coarse sphere's corners are
+  /// then a third of a pixel off the fine one's outline.
+  static constexpr float kLowDetailPixels = 4.0f;
 
   SceneRenderer() = default;
   ~SceneRenderer();
@@ -147,6 +151,9 @@ class SceneRenderer {
   /// Makes `variant` the lit program in use, with the camera being drawn's uniforms on it.
   ShaderProgram& UseLit(int variant);
   void SetCameraUniforms(ShaderProgram& p);
+  /// The mesh `item` is drawn with in the sun's map, and by the camera being drawn.
+  static const MeshPtr& ShadowMeshOf(const Item& item);
+  const MeshPtr& MeshOf(const Item& item) const;
   /// Draws `item`'s sub-meshes of the pass, but for those in `skip` (bits by sub-mesh).
   void DrawItem(const Item& item, bool transparentPass, std::uint64_t skip = 0);
   /// The opaque parts nearest first; parts of one mesh and look go in instanced draws.
@@ -175,6 +182,8 @@ class SceneRenderer {
   /// into (true when one has no bounds to tell).
   bool DrawShadowCasters(GLuint fbo, const Bounds& area, std::optional<bool> still,
                          std::vector<TexelRect>* touched = nullptr);
+  /// Whether any of `item` may lie where the sun's shadow map shades the picture.
+  bool InShadowedArea(const Item& item) const;
   /// The texels `bounds` covers in the sun's map, false when none.
   bool TexelRectOf(const Bounds& bounds, TexelRect* rect) const;
   /// Puts the still city's shadows back into this frame's map: everywhere, or only where
@@ -247,7 +256,8 @@ class SceneRenderer {
   };
   CameraLight cameraLight_;
   std::uint64_t cameraSerial_ = 0;
-  int cameraVariant_ = 0;  // the shadow and light bits of the camera being drawn
+  int cameraVariant_ = 0;      // the shadow and light bits of the camera being drawn
+  float cameraPixels_ = 1.0f;  // pixels a metre covers a metre away (from above: anywhere)
 
   bool shadowsOn_ = false;
   bool shadowsAllowed_ = true;

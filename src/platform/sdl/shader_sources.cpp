@@ -10,7 +10,8 @@ namespace {
 // pays for the modes it doesn't use: a linear ramp clamp((d - start) * uFogRamp.y)
 // (start in uFogRamp.x) and an exponential 1 - 2^-(a d + b d^2) (a, b in uFogCurve),
 // one or the other chosen by uFogRamp.z (0 linear, 1 exponential). Without fog
-// both ramps are flat at 0. Also a soft shoulder that keeps bright lamps and sun
+// both ramps are flat at 0. A lit variant for linear fog or none leaves the curve
+// out (FOG_LINEAR_ONLY): a pixel's exp2 saved. Also a soft shoulder that keeps bright lamps and sun
 // glints from clipping hard.
 const char* const kCommon = R"(
 uniform vec3 uFogRamp;   // linear start, 1 / linear span, 0 linear or 1 exponential
@@ -19,8 +20,13 @@ uniform vec3 uFogColor;
 
 float FogFactor(float d) {
   float linear = clamp((d - uFogRamp.x) * uFogRamp.y, 0.0, 1.0);
+#ifdef FOG_LINEAR_ONLY
+  // The exponential curve's weight, uFogRamp.z, is 0: the mix would give the ramp itself.
+  return linear;
+#else
   float curve = 1.0 - exp2(-(uFogCurve.x + uFogCurve.y * d) * d);
   return mix(linear, curve, uFogRamp.z);
+#endif
 }
 
 vec3 Shoulder(vec3 c) {
@@ -390,7 +396,8 @@ Source Lit(int variant) {
   if (variant & kLitLights) defines += "#define LIT_LIGHTS\n";
   if (variant & kLitTextured) defines += "#define LIT_TEXTURED\n";
   if (variant & kLitInstanced) defines += "#define LIT_INSTANCED\n";
-  return {"lit", defines + kLitVertex, defines + kCommon + kLitFragment};
+  std::string fog = (variant & kLitFogCurve) ? "" : "#define FOG_LINEAR_ONLY\n";
+  return {"lit", defines + kLitVertex, defines + fog + kCommon + kLitFragment};
 }
 Source ShadowDepth(bool instanced) {
   return {"shadow", std::string(instanced ? "#define SHADOW_INSTANCED\n" : "") + kShadowVertex,

@@ -19,8 +19,9 @@ enum LitVariant {
   kLitSoftShadows = 2,  ///< with four taps instead of two (with kLitShadows)
   kLitLights = 4,       ///< point and spot lights
   kLitTextured = 8,     ///< the material's texture is sampled (else it is plain white)
-  kLitInstanced = 16,   ///< places and colours come per instance, not from uniforms
-  kLitVariants = 32,
+  kLitFogCurve = 16,    ///< the exponential fog curve is worked out (else the linear ramp alone)
+  kLitInstanced = 32,   ///< places and colours come per instance, not from uniforms
+  kLitVariants = 64,
 };
 
 /// Meshes: sun, hemispheric ambient, a handful of point and spot lights, sun shadows, fog;
