@@ -665,6 +665,8 @@ void BuildMainMenuScene(platform::Scene&) {
   auto* lens = camera->AddComponent<platform::Camera>();
   lens->clearFlags = platform::Camera::ClearFlags::SolidColor;
   lens->backgroundColor = Color{0.23f, 0.27f, 0.33f, 1.0f};
+  // Held upright, the showroom still shows the whole bus on show, not its middle.
+  lens->keepWidthOfAspect = 1.0f;
   camera->AddComponent<platform::CameraBlender>();
   BuildShowroom(*menu, *mover);
 

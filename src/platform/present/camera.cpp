@@ -1,6 +1,7 @@
 #include "platform/present/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -60,7 +61,17 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     float w = h * aspect;
     return glm::orthoLH(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveLH(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClipPlane,
+                            farClipPlane);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (keepWidthOfAspect <= 0.0f || aspect <= 0.0f || aspect >= keepWidthOfAspect) {
+    return fieldOfView;
+  }
+  // The same half-width across at a unit's distance as a picture of the kept shape.
+  float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthOfAspect / aspect;
+  return glm::degrees(2.0f * std::atan(halfHeight));
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

@@ -25,6 +25,10 @@ class Camera : public Behaviour {
   enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
   float fieldOfView = 60.0f;  // vertical, degrees
+  /// When above 0, a picture narrower than this width over height opens its vertical view
+  /// until it shows as much across as a picture of this shape would: a phone held upright
+  /// then still sees the whole of what the view is aimed at, not a slice of its middle.
+  float keepWidthOfAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool orthographic = false;
@@ -48,6 +52,8 @@ class Camera : public Behaviour {
   /// Width over height for a target of this size (the render texture's own size when set).
   float Aspect(float screenWidth, float screenHeight) const;
   Mat4 projectionMatrix(float aspect) const;
+  /// The vertical field of view, in degrees, a picture of `aspect` is drawn with.
+  float VerticalFieldOfView(float aspect) const;
   /// World to camera space (left-handed like the world): the camera looks along its +Z.
   Mat4 worldToCameraMatrix() const;
   /// A world point in viewport units (0..1 across, 0..1 up) and its distance ahead in z.

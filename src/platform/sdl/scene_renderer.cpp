@@ -143,7 +143,7 @@ View ViewOf(const Camera& camera, float aspect, float targetHeight) {
     v.orthographic = true;
     v.pixelsPerUnit = targetHeight / (2.0f * h);
   } else {
-    float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+    float fov = std::clamp(camera.VerticalFieldOfView(aspect), 1.0f, 179.0f);
     v.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
   }
   v.viewProjection = v.projection * v.view;
