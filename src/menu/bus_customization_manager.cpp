@@ -3,12 +3,12 @@
 #include <array>
 
 #include "menu/plate_text.h"
-#include "platform/present/tween/tween_animation.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_rect_transform.h"
 #include "platform/services/prefs_store.h"
 #include "shell/prefs_keys.h"
 #include "shell/saved_numbers.h"
+#include "ui/attention_pop.h"
 
 namespace game {
 
@@ -215,9 +215,8 @@ void CustomizationsManager::Select(int c, int k) {
   const bool locked = k != 0 && PrefsStore::GetInt(family.lockKey(currentVehicle, k)) != 1;
   if (locked) {
     SetLabel(parts.label, k, kRed);
-    if (auto* attention =
-            parts.label ? parts.label->GetComponent<platform::TweenAnimation>() : nullptr) {
-      attention->Restart();
+    if (auto* attention = parts.label ? parts.label->GetComponent<AttentionPop>() : nullptr) {
+      attention->Pop();
     }
     if (!parts.unpaid) {
       price += kCategoryPrice;

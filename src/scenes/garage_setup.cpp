@@ -9,7 +9,6 @@
 #include "platform/present/camera.h"
 #include "platform/present/light.h"
 #include "platform/present/render_settings.h"
-#include "platform/present/tween/tween_animation.h"
 #include "platform/present/ui/ui_image.h"
 #include "platform/present/ui/ui_input_field.h"
 #include "platform/present/ui/ui_raw_image.h"
@@ -20,6 +19,7 @@
 #include "scenes/bus_templates.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_kit.h"
+#include "ui/attention_pop.h"
 #include "ui/scrollbar_fit.h"
 #include "ui/upright_place.h"
 
@@ -258,14 +258,7 @@ void BuildCategory(CustomizationsManager& garage, GameObject* panel, int c,
   *refs.image = &header->gameObject();
   platform::Text* label = ui::Label("Option", portion, {-120.0f, -128.0f}, {80.0f, 30.0f}, "1", 22);
   UprightPlace::Add(label->gameObject(), {100, -200}, 2.0f);
-  auto* attention = label->gameObject().AddComponent<platform::TweenAnimation>();
-  attention->animationType = platform::TweenAnimation::AnimationType::Scale;
-  attention->endValueV3 = Vec3{1.4f, 1.4f, 1.0f};
-  attention->duration = 0.15f;
-  attention->loops = 2;
-  attention->loopType = platform::LoopType::Yoyo;
-  attention->autoPlay = false;
-  attention->autoKill = false;
+  label->gameObject().AddComponent<AttentionPop>();
   *refs.label = label;
 
   GameObject* content = OptionList(portion, face.count, *refs.scrollbar);

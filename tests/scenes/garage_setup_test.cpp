@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "menu/bus_customization_manager.h"
@@ -105,6 +106,41 @@ TEST_F(GarageSceneTest, ThePlateFieldHoldsNoMoreThanAPlateAndStoresWhatWasTyped)
   EXPECT_EQ(PrefsStore::GetString(keys::VehiclePlateText(0)), "MY OWN PLATE TEXT IS");
   ASSERT_TRUE(Click("Canvas/Garage/Leave"));
   EXPECT_EQ(PrefsStore::GetString(keys::VehiclePlateText(0)), "MY OWN PLATE TEXT IS");
+}
+
+// A locked choice pops the category's option number to draw the eye: from the size the layout
+// gives it, sideways and upright (where it is drawn twice as large), never below that size, and
+// back to it at the end.
+TEST_F(GarageSceneTest, TheOptionNumberPopsFromItsOwnSizeSidewaysAndUpright) {
+  game::mainMenuController::instance->landingPanelFunction(6);
+  Step();
+  ASSERT_TRUE(Click("Canvas/BusSelectionPanel/Customise"));
+  ASSERT_TRUE(Click("Canvas/Garage/Tabs/Content/Spoiler"));
+  GameObject* number = platform::FindObject("Canvas/Garage/SpoilerPortion/Option", true);
+  ASSERT_NE(number, nullptr);
+  const struct {
+    int width, height;
+    float layoutScale;
+    const char* option;
+  } cases[] = {{1280, 720, 1.0f, "Option4"}, {390, 844, 2.0f, "Option5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height > c.width ? "upright" : "sideways");
+    UseScreen(c.width, c.height);
+    StepFrames(2);
+    ASSERT_FLOAT_EQ(number->transform().localScale().x, c.layoutScale);
+    ASSERT_TRUE(Click(std::string("Canvas/Garage/SpoilerPortion/List/Content/") + c.option));
+    float smallest = number->transform().localScale().x;
+    float largest = smallest;
+    for (int frame = 0; frame < 40; ++frame) {
+      Step();
+      const float scale = number->transform().localScale().x;
+      smallest = std::min(smallest, scale);
+      largest = std::max(largest, scale);
+    }
+    EXPECT_GE(smallest, c.layoutScale - 1e-3f) << "the number dips instead of popping";
+    EXPECT_NEAR(largest, c.layoutScale * 1.4f, c.layoutScale * 0.05f);
+    EXPECT_FLOAT_EQ(number->transform().localScale().x, c.layoutScale) << "back to its size";
+  }
 }
 
 }  // namespace
