@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
@@ -245,16 +246,58 @@ std::vector<Vec2> FillTriangles(const Rect& r, Image::FillMethod method, float a
   return out;
 }
 
+// The same lists as UiDrawList and FindObjectsOfType give, from one walk instead of three
+// (the walk and its casts were most of the interface's time on the main thread).
+void UiRenderer::Collect(Found& found) {
+  found.drawn.clear();
+  found.maps.clear();
+  found.controls.clear();
+  struct Layer {
+    Canvas* canvas;
+    std::vector<Graphic*> graphics;
+  };
+  std::vector<Layer> layers;
+  for (GameObject* go : AllGameObjects(false)) {
+    for (const auto& owned : go->components()) {
+      Component* c = owned.get();
+      if (!c->alive()) continue;
+      auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(*c)), 0u);
+      if (fresh) {
+        it->second = (dynamic_cast<Graphic*>(c) ? 1u : 0u) |
+                     (dynamic_cast<MinimapRenderer*>(c) ? 2u : 0u) |
+                     (dynamic_cast<Selectable*>(c) ? 4u : 0u);
+      }
+      if (it->second & 2u) found.maps.push_back(dynamic_cast<MinimapRenderer*>(c));
+      if (it->second & 4u) found.controls.push_back(dynamic_cast<Selectable*>(c));
+      if (!(it->second & 1u)) continue;
+      auto* g = dynamic_cast<Graphic*>(c);
+      if (!g->isActiveAndEnabled()) continue;
+      Canvas* canvas = Canvas::RootCanvasOf(*go);
+      if (!canvas || !canvas->isActiveAndEnabled()) continue;
+      auto layer = std::find_if(layers.begin(), layers.end(),
+                                [canvas](const Layer& l) { return l.canvas == canvas; });
+      if (layer == layers.end()) layer = layers.insert(layers.end(), Layer{canvas, {}});
+      layer->graphics.push_back(g);
+    }
+  }
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  });
+  for (const Layer& layer : layers)
+    found.drawn.insert(found.drawn.end(), layer.graphics.begin(), layer.graphics.end());
+}
+
 void UiRenderer::Draw(UiPainter& painter, GpuResources& resources, Vec2 screen) {
-  std::vector<Graphic*> drawn = UiDrawList();
+  Collect(found_);
+  const std::vector<Graphic*>& drawn = found_.drawn;
   if (drawn.empty()) return;
   std::unordered_map<const GameObject*, MinimapRenderer*> maps;
-  for (MinimapRenderer* m : FindObjectsOfType<MinimapRenderer>()) {
+  for (MinimapRenderer* m : found_.maps) {
     if (!m->visible() || !m->texture()) continue;
     if (GameObject* target = FindObject(m->targetImage)) maps[target] = m;
   }
   std::unordered_map<const Graphic*, const Selectable*> owners;
-  for (Selectable* s : FindObjectsOfType<Selectable>()) {
+  for (Selectable* s : found_.controls) {
     Graphic* g = s->targetGraphic.get();
     if (!g) g = s->GetComponent<Graphic>();
     if (g) owners[g] = s;
