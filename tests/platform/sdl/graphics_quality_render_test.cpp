@@ -24,16 +24,6 @@ class GraphicsQualityRenderTest : public RenderTest {
   }
   platform::sdl::FrameRenderer& frame() { return offscreen_->renderer(); }
 
-  /// A sun low in the west: shadows fall sideways across the camera's view.
-  platform::Light* MakeSun() {
-    platform::GameObject* sun = Create("Sun");
-    sun->transform().SetLocalRotation(platform::Euler(40.0f, 90.0f, 0.0f));
-    auto* light = sun->AddComponent<platform::Light>();
-    light->type = platform::Light::Type::Directional;
-    light->shadows = platform::Light::Shadows::Soft;
-    return light;
-  }
-
   /// Pixels of the picture that are plainly red (the unlit red box).
   static int RedPixels(const platform::sdl::Picture& p, double* meanX = nullptr) {
     int count = 0;

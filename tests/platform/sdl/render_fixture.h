@@ -8,6 +8,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/present/camera.h"
+#include "platform/present/light.h"
 #include "platform/present/material.h"
 #include "platform/present/mesh.h"
 #include "platform/present/renderer.h"
@@ -33,6 +34,17 @@ class RenderTest : public testing_support::EngineTest {
     go->tag = "MainCamera";
     go->transform().SetLocalPosition(position);
     return go->AddComponent<platform::Camera>();
+  }
+
+  /// A sun low in the west, casting soft shadows: they fall towards +X, sideways across the
+  /// view of a camera from MakeCamera.
+  platform::Light* MakeSun() {
+    platform::GameObject* sun = Create("Sun");
+    sun->transform().SetLocalRotation(platform::Euler(40.0f, 90.0f, 0.0f));
+    auto* light = sun->AddComponent<platform::Light>();
+    light->type = platform::Light::Type::Directional;
+    light->shadows = platform::Light::Shadows::Soft;
+    return light;
   }
 
   platform::GameObject* MakeShape(const std::string& name, const platform::MeshPtr& mesh,

@@ -18,16 +18,6 @@ using platform::Vec3;
 
 class SceneDetailRenderTest : public RenderTest {
  protected:
-  /// A sun low in the west: shadows fall towards +X.
-  platform::Light* MakeSun() {
-    platform::GameObject* sun = Create("Sun");
-    sun->transform().SetLocalRotation(platform::Euler(40.0f, 90.0f, 0.0f));
-    auto* light = sun->AddComponent<platform::Light>();
-    light->type = platform::Light::Type::Directional;
-    light->shadows = platform::Light::Shadows::Soft;
-    return light;
-  }
-
   /// Pixels the shadows darken: `shadowed` against `plain`, the same view without them.
   static int Darkened(const platform::sdl::Picture& shadowed, const platform::sdl::Picture& plain) {
     int n = 0;
