@@ -24,6 +24,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "support/engine_fixture.h"
+#include "support/flat_ground.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ class BusTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     frameTime = 0.02f;
-    platform::GameObject* ground = Create("Ground");
-    ground->transform().SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
-    ground->AddComponent<platform::BoxCollider>()->size = Vec3(4000.0f, 1.0f, 4000.0f);
+    testing_support::CreateFlatGround(4000.0f);
     Create("StopPlayer")->AddComponent<game::StopPlayer>();
     camera = Create("PlayerCamera")->AddComponent<VehicleCamera>();
     camera->cameraMode = VehicleCamera::CameraMode::FirstPerson;

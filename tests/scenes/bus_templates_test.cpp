@@ -31,6 +31,7 @@
 #include "scenes/game_scenes.h"
 #include "shell/game_mode.h"
 #include "shell/prefs_keys.h"
+#include "support/flat_ground.h"
 #include "support/game_scene_fixture.h"
 #include "vehicle/ao_shadow_car.h"
 #include "vehicle/light_controller.h"
@@ -52,11 +53,7 @@ class BusTemplateTest : public testing_support::EngineTest {
     frameTime = 0.02f;
   }
 
-  void FlatGround() {
-    GameObject* ground = Create("Ground");
-    ground->transform().SetLocalPosition(Vec3{0.0f, -0.5f, 0.0f});
-    ground->AddComponent<platform::BoxCollider>()->size = Vec3{2000.0f, 1.0f, 2000.0f};
-  }
+  static void FlatGround() { testing_support::CreateFlatGround(2000.0f); }
 
   static GameObject* Spawn(std::size_t index, const Vec3& at = Vec3{0.0f},
                            const platform::Quat& rotation = platform::kIdentity) {
