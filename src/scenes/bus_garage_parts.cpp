@@ -118,24 +118,39 @@ void AppendShadedBox(Mesh& mesh, const Vec3& at, const Vec3& size, const Quat& r
   mesh.Append(part);
 }
 
+/// Where a spoked rim's lip stands on the `out` side.
+float LipFace(float out) { return out * (kTyreFace + 0.015f); }
+
+/// The lip of a spoked rim: a ring of short segments just inside the tyre.
+Mesh BuildLip(bool left) {
+  constexpr int kSegments = 24;
+  const float face = LipFace(left ? -1.0f : 1.0f);
+  Mesh lip;
+  for (int i = 0; i < kSegments; ++i) {
+    const float angle = 360.0f * static_cast<float>(i) / kSegments;
+    const Quat turn = platform::Euler(angle, 0.0f, 0.0f);
+    AppendShadedBox(lip, turn * Vec3{face, kRimRadius - 0.02f, 0.0f}, Vec3{0.03f, 0.04f, 0.085f},
+                    turn, Color::white());
+  }
+  return lip;
+}
+
+/// Every spoked rim of a side has the same lip: made once and copied under each set of spokes.
+const Mesh& Lip(bool left) {
+  static const Mesh lips[2] = {BuildLip(false), BuildLip(true)};
+  return lips[left ? 1 : 0];
+}
+
 MeshPtr BuildRim(const RimDesign& design, bool left) {
   const float out = left ? -1.0f : 1.0f;
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "Rim";
   const Color lit = Color::white();
+  auto mesh = design.spokes == 0 ? std::make_shared<Mesh>() : std::make_shared<Mesh>(Lip(left));
+  mesh->name = "Rim";
   if (design.spokes == 0) {
     // A plain disc standing a little out of the tyre.
     AppendCylinderX(*mesh, out * 0.02f, kRimRadius, 0.3f, lit);
   } else {
-    // The lip: a ring of short segments just inside the tyre.
-    constexpr int kSegments = 24;
-    const float face = out * (kTyreFace + 0.015f);
-    for (int i = 0; i < kSegments; ++i) {
-      const float angle = 360.0f * static_cast<float>(i) / kSegments;
-      const Quat turn = platform::Euler(angle, 0.0f, 0.0f);
-      AppendShadedBox(*mesh, turn * Vec3{face, kRimRadius - 0.02f, 0.0f},
-                      Vec3{0.03f, 0.04f, 0.085f}, turn, lit);
-    }
+    const float face = LipFace(out);
     // Spokes from the hub to the lip; a dished rim's hub stands further out.
     const float hub = 0.07f;
     const float spokeFace = face + out * design.dish * 0.5f;

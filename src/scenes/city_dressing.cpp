@@ -146,8 +146,12 @@ bool KeptClearForWash(const WashBay& bay, const Vec3& p) {
   return glm::length(d) < kWashClearing;
 }
 
-bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, float side,
-                      float along, float margin) {
+namespace {
+
+/// PavementReserved with the city's wash bays found once by the caller: the walkers' loops ask
+/// about every metre of every pavement.
+bool ReservedAmong(const CityLayout& city, const std::vector<WashBay>& bays,
+                   const CityLayout::Street& street, float side, float along, float margin) {
   const StreetFrame f = Frame(city, street);
   for (const auto& stop : city.stops) {
     const bool same = stop.from == street.a && stop.to == street.b;
@@ -158,7 +162,7 @@ bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, 
       return true;
     }
   }
-  for (const WashBay& bay : WashBays(city)) {
+  for (const WashBay& bay : bays) {
     const bool same = bay.from == street.a && bay.to == street.b;
     const bool reverse = bay.from == street.b && bay.to == street.a;
     if (!same && !reverse) continue;
@@ -167,6 +171,13 @@ bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, 
     if (baySide == side && std::abs(bayAlong - along) < kWashReach + margin) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool PavementReserved(const CityLayout& city, const CityLayout::Street& street, float side,
+                      float along, float margin) {
+  return ReservedAmong(city, WashBays(city), street, side, along, margin);
 }
 
 // ---------------------------------------------------------------- pedestrians
@@ -188,13 +199,14 @@ struct Loop {
 
 /// Free stretches of one pavement, as (from, to) along the street.
 std::vector<std::pair<float, float>> FreeStretches(const CityLayout& city,
+                                                   const std::vector<WashBay>& bays,
                                                    const CityLayout::Street& street, float side,
                                                    float half) {
   std::vector<std::pair<float, float>> out;
   float start = -half;
   bool open = false;
   for (float z = -half; z <= half + 1e-3f; z += 1.0f) {
-    const bool free = !PavementReserved(city, street, side, z, 0.0f);
+    const bool free = !ReservedAmong(city, bays, street, side, z, 0.0f);
     if (free && !open) start = z;
     if (!free && open) out.emplace_back(start, z - 1.0f);
     open = free;
@@ -208,12 +220,13 @@ std::vector<std::pair<float, float>> FreeStretches(const CityLayout& city,
 std::vector<Loop> Loops(const CityLayout& city) {
   const float lateral = city.roadWidth * 0.5f + city.pavementWidth * 0.5f;
   const float walk = (city.spacing - city.roadWidth) * 0.5f - city.pavementWidth - 0.5f;
+  const std::vector<WashBay> bays = WashBays(city);
   std::vector<Loop> walks;
   std::vector<Loop> crossings;
   for (const auto& street : city.streets) {
     const StreetFrame f = Frame(city, street);
     for (float side : {1.0f, -1.0f}) {
-      for (auto [lo, hi] : FreeStretches(city, street, side, walk)) {
+      for (auto [lo, hi] : FreeStretches(city, bays, street, side, walk)) {
         if (hi - lo < 18.0f) continue;
         Loop loop;
         loop.points = {At(city, f, lo + 1.0f, lateral * side),
@@ -228,7 +241,7 @@ std::vector<Loop> Loops(const CityLayout& city) {
       bool room = true;
       for (float side : {1.0f, -1.0f}) {
         for (float z = kCrossingLeg; z <= zebra; z += 1.0f) {
-          if (PavementReserved(city, street, side, (zebra - z + kCrossingLeg) * end, 0.0f)) {
+          if (ReservedAmong(city, bays, street, side, (zebra - z + kCrossingLeg) * end, 0.0f)) {
             room = false;
           }
         }

@@ -180,6 +180,19 @@ GameObject* MakeLabel(const std::string& name, Transform* parent, const Vec3& lo
 
 MeshPtr CombineParts(const std::vector<MeshPart>& parts, std::vector<MaterialPtr>* materials) {
   auto mesh = std::make_shared<platform::Mesh>();
+  // Room for every part at once, so appending them moves nothing.
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  for (const MeshPart& part : parts) {
+    vertices += part.mesh.vertices.size();
+    indices += part.mesh.indices.size();
+  }
+  mesh->vertices.reserve(vertices);
+  mesh->normals.reserve(vertices);
+  mesh->uv.reserve(vertices);
+  mesh->indices.reserve(indices);
+  mesh->subMeshes.reserve(parts.size() + 1);
+  if (materials) materials->reserve(materials->size() + parts.size());
   // Empty parts keep their (empty) sub-mesh, so slot i is always part i's material.
   for (const MeshPart& part : parts) {
     mesh->Append(part.mesh, platform::Mat4{1.0f}, true);

@@ -24,6 +24,7 @@
 #include "platform/present/text_mesh.h"
 #include "platform/services/prefs_store.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scenes/bus_garage_parts.h"
 #include "scenes/city_environment.h"
 #include "scenes/city_layout.h"
 #include "scenes/data_files.h"
@@ -124,6 +125,32 @@ TEST_F(BusTemplateTest, EveryBusShowsEachOptionTheGarageOffers) {
           << "a showroom bus is only to look at";
       platform::DestroyImmediate(bus);
     }
+  }
+}
+
+// Each rim stands out of its own tyre's side wall, the left one the mirror of the right, and
+// its spokes come on top of the same lip whatever their number.
+TEST(RimMeshTest, EachSideFacesOutwardsAndSpokesAddToTheLip) {
+  using game::scenes::RimDesign;
+  using game::scenes::RimMesh;
+  const RimDesign designs[] = {
+      {0, 0.0f, 0.0f}, {3, 0.09f, 0.0f}, {6, 0.09f, 0.0f}, {6, 0.05f, 0.04f}};
+  for (const RimDesign& design : designs) {
+    SCOPED_TRACE(design.spokes);
+    const platform::MeshPtr left = RimMesh(design, true);
+    const platform::MeshPtr right = RimMesh(design, false);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->vertices.size(), right->vertices.size());
+    EXPECT_LT(left->bounds().min().x, -0.15f);
+    EXPECT_GT(right->bounds().max().x, 0.15f);
+    EXPECT_NEAR(left->bounds().min().x, -right->bounds().max().x, 1e-5f);
+    EXPECT_NEAR(left->bounds().max().x, -right->bounds().min().x, 1e-5f);
+  }
+  for (bool side : {true, false}) {
+    // Three more spokes are three more boxes of 24 corners, on the one lip of 24 segments.
+    const std::size_t three = RimMesh(designs[1], side)->vertices.size();
+    EXPECT_EQ(RimMesh(designs[2], side)->vertices.size(), three + 3 * 24);
+    EXPECT_GT(three, 24u * 24u);
   }
 }
 

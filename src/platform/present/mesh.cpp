@@ -99,17 +99,23 @@ Mesh::SubMesh Mesh::GetSubMesh(int index) const {
 }
 
 void Mesh::RecalculateBounds() {
+  boundedVertices_ = vertices.size();
   if (vertices.empty()) {
     bounds_ = {};
     return;
   }
-  Vec3 lo = vertices.front();
-  Vec3 hi = vertices.front();
-  for (const Vec3& v : vertices) {
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
+  low_ = vertices.front();
+  high_ = vertices.front();
+  GrowBounds(0);
+}
+
+void Mesh::GrowBounds(std::size_t from) {
+  for (std::size_t i = from; i < vertices.size(); ++i) {
+    low_ = glm::min(low_, vertices[i]);
+    high_ = glm::max(high_, vertices[i]);
   }
-  bounds_ = Bounds::FromMinMax(lo, hi);
+  boundedVertices_ = vertices.size();
+  bounds_ = Bounds::FromMinMax(low_, high_);
 }
 
 void Mesh::RecalculateNormals() {
@@ -129,30 +135,47 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& matrix, bool asSubMesh) {
-  auto base = static_cast<std::uint32_t>(vertices.size());
+  const std::size_t base = vertices.size();
   auto indexStart = static_cast<std::uint32_t>(indices.size());
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
   bool withColors = !colors.empty() || !other.colors.empty();
-  if (withColors && colors.size() < vertices.size()) colors.resize(vertices.size(), Color::white());
-  uv.resize(vertices.size(), Vec2{0.0f});
-  normals.resize(vertices.size(), kUp);
-  for (std::size_t i = 0; i < other.vertices.size(); ++i) {
-    vertices.push_back(Vec3(matrix * Vec4(other.vertices[i], 1.0f)));
+  const std::size_t count = other.vertices.size();
+  // Sized once per call (growing geometrically), not a push per vertex.
+  vertices.resize(base + count);
+  normals.resize(base, kUp);
+  normals.resize(base + count);
+  uv.resize(base, Vec2{0.0f});
+  uv.resize(base + count);
+  if (withColors && colors.size() < base) colors.resize(base, Color::white());
+  const std::size_t colorBase = colors.size();
+  if (withColors) colors.resize(colorBase + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    vertices[base + i] = Vec3(matrix * Vec4(other.vertices[i], 1.0f));
     Vec3 n = i < other.normals.size() ? normalMatrix * other.normals[i] : kUp;
     float len = glm::length(n);
-    normals.push_back(len > 1e-12f ? n / len : kUp);
-    uv.push_back(i < other.uv.size() ? other.uv[i] : Vec2{0.0f});
-    if (withColors) colors.push_back(i < other.colors.size() ? other.colors[i] : Color::white());
+    normals[base + i] = len > 1e-12f ? n / len : kUp;
+    uv[base + i] = i < other.uv.size() ? other.uv[i] : Vec2{0.0f};
+    if (withColors)
+      colors[colorBase + i] = i < other.colors.size() ? other.colors[i] : Color::white();
   }
-  for (std::uint32_t idx : other.indices) indices.push_back(base + idx);
-  auto count = static_cast<std::uint32_t>(indices.size()) - indexStart;
+  indices.resize(indexStart + other.indices.size());
+  for (std::size_t i = 0; i < other.indices.size(); ++i) {
+    indices[indexStart + i] = static_cast<std::uint32_t>(base) + other.indices[i];
+  }
+  auto added = static_cast<std::uint32_t>(indices.size()) - indexStart;
   if (asSubMesh) {
     if (subMeshes.empty() && indexStart > 0) subMeshes.push_back({0, indexStart});
-    subMeshes.push_back({indexStart, count});
+    subMeshes.push_back({indexStart, added});
   } else if (!subMeshes.empty()) {
-    subMeshes.back().indexCount += count;
+    subMeshes.back().indexCount += added;
   }
-  RecalculateBounds();
+  // A mesh built by appending many small parts would otherwise walk all its earlier vertices
+  // again on every part; the bounds only grow by the new ones when they were up to date.
+  if (base > 0 && boundedVertices_ == base) {
+    GrowBounds(base);
+  } else {
+    RecalculateBounds();
+  }
 }
 
 void Mesh::SetColor(const Color& color) { colors.assign(vertices.size(), color); }

@@ -70,7 +70,14 @@ class Mesh {
                                           int segments = 4);
 
  private:
+  /// Widens the bounds by the vertices from `from` on.
+  void GrowBounds(std::size_t from);
+
   Bounds bounds_;
+  /// The corners the bounds were made from, and how many vertices they cover.
+  Vec3 low_{0.0f};
+  Vec3 high_{0.0f};
+  std::size_t boundedVertices_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -107,6 +107,34 @@ TEST(MeshTest, AppendCarriesGeometryThroughTheMatrixAndCanStartASubMesh) {
   EXPECT_NEAR(std::fabs(turned.y), 1.0f, 1e-5f);
 }
 
+// A mesh grown part by part (as the rims and the city's blocks are) keeps bounds that hold
+// every vertex, also when vertices were added by hand between the parts, and whatever side
+// the new parts stand on.
+TEST(MeshTest, BoundsHoldEveryVertexAsPartsAreAppended) {
+  const auto moved = [](const Vec3& by) { return glm::translate(platform::Mat4{1.0f}, by); };
+  Mesh grown;
+  const auto expectFull = [&grown](const char* step) {
+    Mesh fresh = grown;
+    fresh.RecalculateBounds();
+    EXPECT_EQ(grown.bounds().min(), fresh.bounds().min()) << step;
+    EXPECT_EQ(grown.bounds().max(), fresh.bounds().max()) << step;
+  };
+  grown.Append(*Mesh::Box({1, 1, 1}), moved({5, 0, 0}));
+  expectFull("first part");
+  grown.Append(*Mesh::Box({1, 1, 1}), moved({-5, 2, 0}));
+  expectFull("a part on the other side");
+  grown.vertices.push_back(Vec3{0, 0, 40});  // out past every part, bounds not yet redone
+  grown.Append(*Mesh::Box({1, 1, 1}), moved({0, -3, 0}));
+  expectFull("after a vertex added by hand");
+  EXPECT_FLOAT_EQ(grown.bounds().max().z, 40.0f);
+  grown.Append(Mesh{});
+  expectFull("an empty part");
+  Mesh copy = grown;
+  copy.Append(*Mesh::Box({2, 2, 2}), moved({0, 0, -9}));
+  EXPECT_FLOAT_EQ(copy.bounds().min().z, -10.0f);
+  EXPECT_FLOAT_EQ(grown.bounds().min().z, -0.5f);  // the copy grew alone
+}
+
 class RendererBoundsTest : public testing_support::EngineTest {};
 
 TEST_F(RendererBoundsTest, BoundsFollowTheObjectInTheWorld) {
