@@ -29,7 +29,9 @@ class SceneDetailRenderTest : public RenderTest {
 };
 
 TEST_F(SceneDetailRenderTest, AShapeOnlyAFewPixelsAcrossIsDrawnWithItsStandIn) {
-  MakeCamera({0.0f, 0.0f, 0.0f});
+  platform::Camera* cam = MakeCamera({0.0f, 0.0f, 0.0f});
+  cam->clearFlags = platform::Camera::ClearFlags::SolidColor;  // black behind the ball
+  cam->backgroundColor = Color{0.0f, 0.0f, 0.0f, 1.0f};
   // The stand-in is painted green so the picture tells which of the two was drawn.
   platform::MeshPtr fine = platform::Mesh::Sphere(0.5f, 14, 10);
   fine->lowDetail = platform::Mesh::Sphere(0.5f, 8, 6);
