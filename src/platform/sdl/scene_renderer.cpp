@@ -376,7 +376,7 @@ void SceneRenderer::Gather() {
             !(!mats.empty() && mats.front() &&
               (IsTransparent(*mats.front()) || mats.front()->shader == ShaderKind::Emissive));
         items_.push_back({filter->mesh, model, sized ? local.Transformed(model) : Bounds{}, sized,
-                          go->layer, &mats, casts, false});
+                          go->layer, &mats, casts, false, nullptr});
         parts_.push_back({mr, filter->mesh, model, go->layer, casts, sized && !transparent});
       } else if (auto* light = dynamic_cast<Light*>(c)) {
         if (!light->isLit()) continue;
@@ -418,8 +418,8 @@ void SceneRenderer::MergeStillParts() {
   }
   items_.resize(kept);
   for (const StaticBatches::Batch& b : batches_.batches()) {
-    items_.push_back(
-        {b.mesh, Mat4{1.0f}, b.bounds, true, b.layer, &b.materials, b.castsShadow, true});
+    items_.push_back({b.mesh, Mat4{1.0f}, b.bounds, true, b.layer, &b.materials, b.castsShadow,
+                      true, &b.facing});
   }
 }
 
@@ -732,6 +732,12 @@ void SceneRenderer::DrawItem(const Item& item, bool transparentPass, std::uint64
     if (!SubMeshInRange(mesh, sub)) continue;
     const Material* m = &MaterialOf(mats, s);
     if (IsTransparent(*m) != transparentPass) continue;
+    // A batch's faces a perspective camera is behind are left out before the driver shades
+    // their corners only to find them facing away.
+    if (item.facing && !cameraLight_.view.orthographic && mesh.subMeshCount() == 1) {
+      item.facing->Visible(cameraLight_.view.position, &sub.indexStart, &sub.indexCount);
+      if (sub.indexCount == 0) continue;
+    }
     TexturePtr texture = m->mainTexture();
     ShaderProgram& lit = UseLit(variant | (texture ? shaders::kLitTextured : 0));
     if (withModel != &lit) {

@@ -131,7 +131,8 @@ class SceneRenderer {
     int layer;
     const std::vector<MaterialPtr>* materials;  // one per sub-mesh
     bool castsShadow;
-    bool batch;  // a batch of still parts
+    bool batch;                           // a batch of still parts
+    const StaticBatches::Facing* facing;  // a batch's triangles by the way they face
   };
   struct LocalLight {
     Light* light;

@@ -1,5 +1,6 @@
 #include "platform/sdl/static_batches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -164,10 +165,43 @@ void StaticBatches::Unmerge(const MeshRenderer* key) {
   t.merged = false;
 }
 
+namespace {
+
+/// The run of a triangle facing `front` (unit, or zero for a sliver).
+int RunOf(const Vec3& front) {
+  // Only faces square to an axis: their planes along it are exact to a millimetre a kilometre off.
+  constexpr float kSquare = 1e-6f;
+  bool alongX = std::fabs(front.y) < kSquare && std::fabs(front.z) < kSquare;
+  bool alongZ = std::fabs(front.x) < kSquare && std::fabs(front.y) < kSquare;
+  if (alongX) return front.x > 0.0f ? 0 : 4;
+  if (alongZ) return front.z > 0.0f ? 1 : 3;
+  return 2;
+}
+
+}  // namespace
+
+void StaticBatches::Facing::Visible(const Vec3& eye, std::uint32_t* first,
+                                    std::uint32_t* count) const {
+  // A face is seen only from in front of its plane; a little margin for rounding.
+  constexpr float kMargin = 0.01f;
+  bool seen[kRuns] = {eye.x > plane[0] - kMargin, eye.z > plane[1] - kMargin, true,
+                      eye.z < plane[2] + kMargin, eye.x < plane[3] + kMargin};
+  int a = 0;
+  while (a < 2 && (!seen[a] || start[a] == start[a + 1])) ++a;
+  int b = kRuns - 1;
+  while (b > 2 && (!seen[b] || start[b] == start[b + 1])) --b;
+  *first = start[a];
+  *count = start[b + 1] - start[a];
+}
+
 void StaticBatches::Rebuild(Group& g) {
   g.dirty = false;
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Static batch";
+  std::vector<std::uint32_t> runs[Facing::kRuns];
+  Facing& facing = g.batch.facing;
+  facing.plane[0] = facing.plane[1] = 1e30f;
+  facing.plane[2] = facing.plane[3] = -1e30f;
   std::vector<std::int64_t> remap;
   for (const auto& [key, s] : g.members) {
     const Track& t = tracks_[key];
@@ -194,12 +228,30 @@ void StaticBatches::Rebuild(Group& g) {
       }
       triangle[i % 3] = static_cast<std::uint32_t>(remap[v]);
       if (i % 3 == 2) {
-        mesh->indices.push_back(triangle[0]);
-        mesh->indices.push_back(mirrored ? triangle[2] : triangle[1]);
-        mesh->indices.push_back(mirrored ? triangle[1] : triangle[2]);
+        std::uint32_t corners[3] = {triangle[0], mirrored ? triangle[2] : triangle[1],
+                                    mirrored ? triangle[1] : triangle[2]};
+        const Vec3& p0 = mesh->vertices[corners[0]];
+        const Vec3& p1 = mesh->vertices[corners[1]];
+        const Vec3& p2 = mesh->vertices[corners[2]];
+        // The way the triangle faces, from its winding as the renderer culls it.
+        Vec3 front = glm::cross(p1 - p0, p2 - p0);
+        float area = glm::length(front);
+        int run = area > 1e-12f ? RunOf(front / area) : 2;
+        Vec3 lo = glm::min(p0, glm::min(p1, p2));
+        Vec3 hi = glm::max(p0, glm::max(p1, p2));
+        if (run == 0) facing.plane[0] = std::min(facing.plane[0], lo.x);
+        if (run == 1) facing.plane[1] = std::min(facing.plane[1], lo.z);
+        if (run == 3) facing.plane[2] = std::max(facing.plane[2], hi.z);
+        if (run == 4) facing.plane[3] = std::max(facing.plane[3], hi.x);
+        runs[run].insert(runs[run].end(), corners, corners + 3);
       }
     }
   }
+  for (int r = 0; r < Facing::kRuns; ++r) {
+    facing.start[r] = static_cast<std::uint32_t>(mesh->indices.size());
+    mesh->indices.insert(mesh->indices.end(), runs[r].begin(), runs[r].end());
+  }
+  facing.start[Facing::kRuns] = static_cast<std::uint32_t>(mesh->indices.size());
   mesh->RecalculateBounds();
   const auto& [firstKey, firstSlot] = g.members.front();
   const MaterialPtr& first = SlotMaterial(tracks_[firstKey].materials, firstSlot);

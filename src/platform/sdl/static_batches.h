@@ -43,6 +43,19 @@ class StaticBatches {
   /// large enough for few draws, small enough that a camera skips what it can't see.
   static constexpr float kTileSize = 64.0f;
 
+  /// A batch's triangles by the way they face, in this order: +X, +Z, any other way, -Z,
+  /// -X. A camera behind every +X face of a batch (west of the westmost one) can't see any
+  /// of them, and so on for the others; whatever it may see lies in one run of the order.
+  struct Facing {
+    static constexpr int kRuns = 5;
+    std::uint32_t start[kRuns + 1] = {};  ///< run r is indices [start[r], start[r + 1])
+    /// The faces' planes along their axis: the least x of the +X faces, the least z of the
+    /// +Z faces, the greatest z of the -Z faces, the greatest x of the -X faces.
+    float plane[4] = {};
+    /// The indices a perspective camera at `eye` may see something of: [first, first + count).
+    void Visible(const Vec3& eye, std::uint32_t* first, std::uint32_t* count) const;
+  };
+
   struct Batch {
     std::vector<MaterialPtr> materials;  ///< the one material (null: the default one)
     int layer = 0;
@@ -50,6 +63,7 @@ class StaticBatches {
     MeshPtr mesh;  ///< in world space
     Bounds bounds;
     int parts = 0;
+    Facing facing;
   };
 
   /// Follows this frame's parts. `merged[i]` comes back true for a part a batch draws.

@@ -150,6 +150,46 @@ TEST_F(StaticBatchesTest, ACameraDrawsOnlyTheBatchesItCanSee) {
   EXPECT_LT(scene().drawnObjects(), facing) << "only the ground lies behind";
 }
 
+TEST_F(StaticBatchesTest, AnEyeSeesNoFaceOfABatchLeftOutOfItsRun) {
+  BuildStreet();
+  Settle();
+  ASSERT_FALSE(scene().batches().batches().empty());
+  int leftOut = 0;
+  for (const StaticBatches::Batch& b : scene().batches().batches()) {
+    const platform::Mesh& mesh = *b.mesh;
+    // Eyes all round the street, level with it and above, and among the houses.
+    for (float x = -40.0f; x <= 40.0f; x += 8.0f) {
+      for (float z = -20.0f; z <= 40.0f; z += 6.0f) {
+        for (float y : {1.0f, 20.0f}) {
+          Vec3 eye{x, y, z};
+          std::uint32_t first = 0, count = 0;
+          b.facing.Visible(eye, &first, &count);
+          ASSERT_LE(first + count, mesh.indices.size());
+          for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            if (i >= first && i < first + count) continue;
+            ++leftOut;
+            const Vec3& p0 = mesh.vertices[mesh.indices[i]];
+            Vec3 front = glm::cross(mesh.vertices[mesh.indices[i + 1]] - p0,
+                                    mesh.vertices[mesh.indices[i + 2]] - p0);
+            ASSERT_LE(glm::dot(front, eye - p0), 1e-4f)
+                << "a face left out that faces the eye at " << x << ", " << y << ", " << z;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(leftOut, 0) << "the houses' far sides are left out";
+  // The picture is the one every face gives: the part-by-part one.
+  platform::sdl::Picture merged = Render(96, 64);
+  scene().SetBatching(false);
+  platform::sdl::Picture single = Render(96, 64);
+  int differing = 0;
+  for (int y = 0; y < merged.height; ++y)
+    for (int x = 0; x < merged.width; ++x)
+      if (std::fabs(Brightness(merged.At(x, y)) - Brightness(single.At(x, y))) > 0.02f) ++differing;
+  EXPECT_LT(differing, merged.width * merged.height / 200);
+}
+
 TEST_F(StaticBatchesTest, TheStillCitysShadowsAreDrawnAgainOnlyWhenTheirAreaMoves) {
   sun_->shadows = platform::Light::Shadows::Soft;
   BuildStreet();
