@@ -249,14 +249,9 @@ std::vector<Vec2> FillTriangles(const Rect& r, Image::FillMethod method, float a
 // The same lists as UiDrawList and FindObjectsOfType give, from one walk instead of three
 // (the walk and its casts were most of the interface's time on the main thread).
 void UiRenderer::Collect(Found& found) {
-  found.drawn.clear();
   found.maps.clear();
   found.controls.clear();
-  struct Layer {
-    Canvas* canvas;
-    std::vector<Graphic*> graphics;
-  };
-  std::vector<Layer> layers;
+  graphics_.clear();
   for (GameObject* go : AllGameObjects(false)) {
     for (const auto& owned : go->components()) {
       Component* c = owned.get();
@@ -267,24 +262,12 @@ void UiRenderer::Collect(Found& found) {
                      (dynamic_cast<MinimapRenderer*>(c) ? 2u : 0u) |
                      (dynamic_cast<Selectable*>(c) ? 4u : 0u);
       }
+      if (it->second & 1u) graphics_.push_back(dynamic_cast<Graphic*>(c));
       if (it->second & 2u) found.maps.push_back(dynamic_cast<MinimapRenderer*>(c));
       if (it->second & 4u) found.controls.push_back(dynamic_cast<Selectable*>(c));
-      if (!(it->second & 1u)) continue;
-      auto* g = dynamic_cast<Graphic*>(c);
-      if (!g->isActiveAndEnabled()) continue;
-      Canvas* canvas = Canvas::RootCanvasOf(*go);
-      if (!canvas || !canvas->isActiveAndEnabled()) continue;
-      auto layer = std::find_if(layers.begin(), layers.end(),
-                                [canvas](const Layer& l) { return l.canvas == canvas; });
-      if (layer == layers.end()) layer = layers.insert(layers.end(), Layer{canvas, {}});
-      layer->graphics.push_back(g);
     }
   }
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-    return a.canvas->sortingOrder < b.canvas->sortingOrder;
-  });
-  for (const Layer& layer : layers)
-    found.drawn.insert(found.drawn.end(), layer.graphics.begin(), layer.graphics.end());
+  found.drawn = InDrawOrder(graphics_);
 }
 
 void UiRenderer::Draw(UiPainter& painter, GpuResources& resources, Vec2 screen) {

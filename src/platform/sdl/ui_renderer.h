@@ -49,6 +49,7 @@ class UiRenderer {
   // Whether a kind of component is a graphic, a minimap renderer or a control (bits 1, 2,
   // 4), worked out once: the city's thousands of parts are passed over with one look-up.
   std::unordered_map<std::type_index, unsigned> kinds_;
+  std::vector<Graphic*> graphics_;  // this frame's graphics in walk order, kept for its room
   Found found_;
 };
 

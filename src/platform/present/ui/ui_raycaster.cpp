@@ -14,22 +14,27 @@
 namespace platform {
 
 std::vector<Graphic*> UiDrawList() {
+  std::vector<Graphic*> graphics;
+  for (GameObject* go : AllGameObjects(false)) {
+    for (Graphic* g : go->GetComponents<Graphic>()) graphics.push_back(g);
+  }
+  return InDrawOrder(graphics);
+}
+
+std::vector<Graphic*> InDrawOrder(const std::vector<Graphic*>& graphics) {
   struct Layer {
     Canvas* canvas;
-    std::size_t firstSeen;
     std::vector<Graphic*> graphics;
   };
   std::vector<Layer> layers;
   std::map<Canvas*, std::size_t> index;
-  for (GameObject* go : AllGameObjects(false)) {
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-      if (!g->isActiveAndEnabled()) continue;
-      Canvas* canvas = Canvas::RootCanvasOf(*go);
-      if (!canvas || !canvas->isActiveAndEnabled()) continue;
-      auto [it, added] = index.emplace(canvas, layers.size());
-      if (added) layers.push_back({canvas, layers.size(), {}});
-      layers[it->second].graphics.push_back(g);
-    }
+  for (Graphic* g : graphics) {
+    if (!g->isActiveAndEnabled()) continue;
+    Canvas* canvas = Canvas::RootCanvasOf(g->gameObject());
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    auto [it, added] = index.emplace(canvas, layers.size());
+    if (added) layers.push_back({canvas, {}});
+    layers[it->second].graphics.push_back(g);
   }
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
     return a.canvas->sortingOrder < b.canvas->sortingOrder;

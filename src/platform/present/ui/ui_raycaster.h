@@ -15,6 +15,10 @@ class Selectable;
 
 /// Every live graphic under an enabled root canvas, back to front.
 std::vector<Graphic*> UiDrawList();
+/// `graphics`, given in the scenes' walk order, back to front: those active and enabled under
+/// an enabled root canvas, grouped by that canvas. UiDrawList's order for any walk that
+/// gathers the graphics itself.
+std::vector<Graphic*> InDrawOrder(const std::vector<Graphic*>& graphics);
 
 /// The topmost graphic under `screenPoint` (pixels, origin top left) that
 /// takes hits: a raycast target, active and enabled, under no canvas group
